@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TWinControl.h"
+
+#include <string>
+
+class QMainWindow;
+
+// A top-level window. Its children are placed in the client area below the menu bar; Width
+// and Height are the window's outer size.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner = nullptr);
+
+    QMainWindow* Window() const;
+    QWidget* Container_Widget() const override;
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    Client_Area Align_Area() const override;
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnActivate;
+
+private:
+    std::string m_caption;
+};
