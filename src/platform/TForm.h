@@ -22,6 +22,10 @@ public:
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
 
+    // Builds the form's controls from its stored description; TApplication::CreateForm runs it
+    // after construction and before OnCreate. A plain form has nothing stored.
+    virtual void Load_Stored_Form() {}
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnResize;
     TNotifyEvent OnActivate;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "TComponent.h"
+#include "TMenuItem.h"
+
+class TForm;
+
+// The form's menu bar; its Items are the entries of the bar.
+class TMainMenu : public TComponent {
+public:
+    explicit TMainMenu(TComponent* owner);
+
+    TMenuItem* Items() const { return m_items; }
+    // Shows the bar in the form's window.
+    void Attach(TForm* form);
+
+private:
+    TMenuItem* m_items;
+};
