@@ -5,7 +5,9 @@
 #include <QCheckBox>
 
 namespace {
-QCheckBox* Box(const TCheckBox* c) { return static_cast<QCheckBox*>(c->Widget()); }
+QCheckBox* Box(const TCheckBox* c) {
+    return static_cast<QCheckBox*>(c->Widget());
+}
 } // namespace
 
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new Hooked_Widget<QCheckBox>(this)) {
@@ -16,7 +18,9 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new Hooked_Widget<Q
     });
 }
 
-bool TCheckBox::Checked() const { return Box(this)->isChecked(); }
+bool TCheckBox::Checked() const {
+    return Box(this)->isChecked();
+}
 
 void TCheckBox::SetChecked(bool checked) {
     if (checked == Checked())

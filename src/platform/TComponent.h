@@ -23,7 +23,9 @@ public:
     virtual void SetName(const std::string& name) { m_name = name; }
 
     int ComponentCount() const { return static_cast<int>(m_components.size()); }
-    TComponent* Components(int index) const { return m_components.at(static_cast<std::size_t>(index)); }
+    TComponent* Components(int index) const {
+        return m_components.at(static_cast<std::size_t>(index));
+    }
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const std::string& name) const;
 

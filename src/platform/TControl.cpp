@@ -123,7 +123,9 @@ bool Button_Of(const QMouseEvent* event, TMouseButton& button) {
 }
 
 // Mouse positions in the control's own pixels, negative while the mouse is captured outside.
-QPoint Local_Position(const QMouseEvent* event) { return event->position().toPoint(); }
+QPoint Local_Position(const QMouseEvent* event) {
+    return event->position().toPoint();
+}
 } // namespace
 
 void TControl::Widget_Mouse_Pressed(QMouseEvent* event) {

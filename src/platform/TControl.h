@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class QWidget;
+#include <QWidget>
 class QMouseEvent;
 class TWinControl;
 

@@ -26,6 +26,9 @@ public:
     // after construction and before OnCreate. A plain form has nothing stored.
     virtual void Load_Stored_Form() {}
 
+    // Shows the window maximised (the main form, from TApplication::Run).
+    virtual void Show_Maximized();
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnResize;
     TNotifyEvent OnActivate;

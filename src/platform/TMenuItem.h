@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-class QAction;
-class QMenu;
+#include <QAction>
+#include <QMenu>
 
 // One entry of a menu: a caption ("&" marks the access key, "-" makes a separator), an optional
 // glyph, radio grouping, and the entries of its drop-down.

@@ -32,5 +32,8 @@ public:
 
 private:
     void User_Notified();
+    void Apply_Ticks();
     int m_min{0}, m_max{10}, m_position{0};
+    TTickMark m_tick_marks{TTickMark::tmBottomRight};
+    TTickStyle m_tick_style{TTickStyle::tsAuto};
 };

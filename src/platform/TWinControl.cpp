@@ -26,7 +26,9 @@ bool TWinControl::Window_Exists() const {
     return w && w->window()->testAttribute(Qt::WA_WState_Created);
 }
 
-void TWinControl::Widget_Shown() { Realign(); }
+void TWinControl::Widget_Shown() {
+    Realign();
+}
 
 void TWinControl::Realign() {
     if (!Window_Exists())

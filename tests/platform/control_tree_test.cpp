@@ -14,7 +14,9 @@ struct Bounds {
     int left, top, width, height;
     bool operator==(const Bounds&) const = default;
 };
-Bounds Bounds_Of(const TControl* c) { return {c->Left(), c->Top(), c->Width(), c->Height()}; }
+Bounds Bounds_Of(const TControl* c) {
+    return {c->Left(), c->Top(), c->Width(), c->Height()};
+}
 void PrintTo(const Bounds& b, std::ostream* os) {
     *os << "(" << b.left << "," << b.top << " " << b.width << "x" << b.height << ")";
 }

@@ -1,0 +1,85 @@
+#include "TApplication.h"
+
+#include "TForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <optional>
+
+TApplication* Application = nullptr;
+
+namespace {
+// The posted request to end the message loop; whichever dispatch delivers it marks the
+// application.
+const QEvent::Type Terminate_Request = static_cast<QEvent::Type>(QEvent::registerEventType());
+} // namespace
+
+struct TApplication::Impl {
+    Impl(int& argc, char** argv, bool& terminated) : receiver(terminated) {
+        // A test program may already run its own Qt application; use that one then.
+        if (!QCoreApplication::instance())
+            app.emplace(argc, argv);
+    }
+    std::optional<QApplication> app;
+    struct Receiver : QObject {
+        explicit Receiver(bool& flag) : terminated(flag) {}
+        bool event(QEvent* e) override {
+            if (e->type() != Terminate_Request)
+                return QObject::event(e);
+            terminated = true;
+            return true;
+        }
+        bool& terminated;
+    } receiver;
+};
+
+TApplication::TApplication(int& argc, char** argv) : m_impl(new Impl(argc, argv, m_terminated)) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    // Forms and other owned components go while the Qt application still exists.
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+    if (Application == this)
+        Application = nullptr;
+    delete m_impl;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::SetTitle(const std::string& title) {
+    m_title = title;
+    // Not the display name: Qt would append that to every window caption.
+    QCoreApplication::setApplicationName(QString::fromLatin1(title.c_str()));
+}
+
+std::string TApplication::ExeName() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+void TApplication::Form_Created(TForm* form) {
+    if (!m_main_form)
+        m_main_form = form;
+    form->Load_Stored_Form();
+    if (form->OnCreate)
+        form->OnCreate(form);
+}
+
+void TApplication::Run() {
+    if (m_main_form)
+        m_main_form->Show_Maximized();
+    // Block for events rather than poll, so that an idle program uses no processor time.
+    while (!m_terminated)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::postEvent(&m_impl->receiver, new QEvent(Terminate_Request));
+}

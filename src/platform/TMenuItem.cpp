@@ -1,0 +1,86 @@
+#include "TMenuItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <algorithm>
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(new QAction()) {
+    // Qt would toggle a checkable entry by itself; here only OnClick and Checked decide.
+    QObject::connect(m_action, &QAction::triggered, [this] {
+        m_action->setChecked(m_checked);
+        Click();
+    });
+}
+
+TMenuItem::~TMenuItem() {
+    if (m_parent) {
+        auto& list = m_parent->m_items;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (TMenuItem* item : m_items)
+        item->m_parent = nullptr;
+    delete m_menu.data();
+    delete m_action.data();
+}
+
+void TMenuItem::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    Sync();
+}
+
+void TMenuItem::SetChecked(bool checked) {
+    m_checked = checked;
+    if (checked && m_radio && m_parent)
+        for (TMenuItem* other : m_parent->m_items)
+            if (other != this && other->m_radio && other->m_group == m_group && other->m_checked) {
+                other->m_checked = false;
+                other->Sync();
+            }
+    Sync();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+    m_enabled = enabled;
+    Sync();
+}
+
+void TMenuItem::SetRadioItem(bool radio) {
+    m_radio = radio;
+    Sync();
+}
+
+void TMenuItem::SetGroupIndex(int group) {
+    m_group = group;
+}
+
+void TMenuItem::SetBitmap(const QIcon& glyph) {
+    if (m_action)
+        m_action->setIcon(glyph);
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+    item->m_parent = this;
+    m_items.push_back(item);
+    if (!m_menu) {
+        m_menu = new QMenu();
+        if (m_action)
+            m_action->setMenu(m_menu.data());
+    }
+    m_menu->addAction(item->m_action);
+}
+
+void TMenuItem::Click() {
+    if (m_enabled && OnClick)
+        OnClick(this);
+}
+
+void TMenuItem::Sync() {
+    if (!m_action)
+        return;
+    m_action->setSeparator(m_caption == "-");
+    m_action->setText(QString::fromLatin1(m_caption.c_str()));
+    m_action->setEnabled(m_enabled);
+    m_action->setCheckable(m_checked || m_radio);
+    m_action->setChecked(m_checked);
+}

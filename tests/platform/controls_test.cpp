@@ -1,0 +1,207 @@
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TScrollBar.h"
+#include "platform/TTrackBar.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown form holding the control under test, so that real input events reach it.
+class ShownForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.Window()->resize(400, 300);
+        form.Window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    }
+    TForm form;
+};
+
+using ScrollBarTest = ShownForm;
+
+TEST_F(ScrollBarTest, CodeClampsAndReportsOnlyRealChanges) {
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetMax(2500);
+    int changes = 0, seen = -1;
+    bar->OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, bar);
+        seen = bar->Position();
+        ++changes;
+    };
+    struct Step {
+        int set, want_position, want_changes;
+    };
+    const Step steps[] = {{500, 500, 1},   {500, 500, 1}, {9999, 2500, 2},
+                          {2500, 2500, 2}, {-7, 0, 3},    {0, 0, 3}};
+    for (const Step& s : steps) {
+        bar->SetPosition(s.set);
+        EXPECT_EQ(bar->Position(), s.want_position) << s.set;
+        EXPECT_EQ(changes, s.want_changes) << s.set;
+        EXPECT_EQ(static_cast<QScrollBar*>(bar->Widget())->value(), s.want_position);
+    }
+    EXPECT_EQ(seen, 0); // the handler reads the new position
+}
+
+TEST_F(ScrollBarTest, UserKeysMoveBySmallAndLargeChangeAndStopAtTheEnds) {
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(10, 10, 209, 20);
+    bar->SetMax(62832);
+    bar->SetLargeChange(20);
+    bar->SetPosition(31416);
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    QWidget* w = bar->Widget();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Right);
+    EXPECT_EQ(bar->Position(), 31417);
+    QTest::keyClick(w, Qt::Key_PageDown);
+    EXPECT_EQ(bar->Position(), 31437);
+    QTest::keyClick(w, Qt::Key_End);
+    EXPECT_EQ(bar->Position(), 62832);
+    EXPECT_EQ(changes, 3);
+    QTest::keyClick(w, Qt::Key_Right); // already at Max: no change, no report
+    EXPECT_EQ(changes, 3);
+}
+
+using TrackBarTest = ShownForm;
+
+TEST_F(TrackBarTest, CodeReportsRealChangesUserReportsEveryNotification) {
+    auto* bar = new TTrackBar(&form);
+    bar->SetParent(&form);
+    bar->SetBounds(0, 0, 300, 36);
+    bar->SetMax(3600);
+    bar->SetPageSize(10);
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    bar->SetPosition(1800);
+    bar->SetPosition(1800);
+    EXPECT_EQ(changes, 1);
+    bar->SetPosition(4000);
+    EXPECT_EQ(bar->Position(), 3600);
+    EXPECT_EQ(changes, 2);
+
+    QWidget* w = bar->Widget();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Right); // at Max already: still one notification
+    EXPECT_EQ(bar->Position(), 3600);
+    EXPECT_EQ(changes, 3);
+    QTest::keyClick(w, Qt::Key_Left);
+    EXPECT_EQ(bar->Position(), 3599);
+    EXPECT_EQ(changes, 4);
+    QTest::keyClick(w, Qt::Key_PageUp);
+    EXPECT_EQ(bar->Position(), 3589);
+}
+
+TEST_F(TrackBarTest, VerticalBarHasMinAtTheTopAndDownMovesTowardsMax) {
+    auto* bar = new TTrackBar(&form);
+    bar->SetParent(&form);
+    bar->SetOrientation(TTrackBarOrientation::trVertical);
+    bar->SetBounds(0, 0, 36, 250);
+    bar->SetMax(1800);
+    bar->SetPosition(900);
+    QWidget* w = bar->Widget();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Down);
+    EXPECT_EQ(bar->Position(), 901);
+    // A click near the top of the channel pages towards Min.
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(18, 5));
+    EXPECT_LT(bar->Position(), 901);
+}
+
+using LabelTest = ShownForm;
+
+TEST_F(LabelTest, RightAlignedAutoSizeKeepsTheRightEdge) {
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetAlignment(TAlignment::taRightJustify);
+    label->SetBounds(212, 526, 28, 16);
+    const int right = label->Left() + label->Width();
+    for (const char* text : {"500", "2500", "-1.57080", "0"}) {
+        label->SetCaption(text);
+        EXPECT_EQ(label->Left() + label->Width(), right) << text;
+        EXPECT_GT(label->Width(), 0) << text;
+    }
+    auto* left = new TLabel(&form);
+    left->SetParent(&form);
+    left->SetBounds(35, 570, 125, 16);
+    left->SetCaption("Rotation angle (rad)");
+    EXPECT_EQ(left->Left(), 35);
+}
+
+using MenuTest = ShownForm;
+
+TEST_F(MenuTest, RadioEntriesExcludeEachOtherAndOnlyHandlersCheckThem) {
+    auto* menu = new TMainMenu(&form);
+    auto* language = new TMenuItem(menu);
+    language->SetCaption("&Language");
+    menu->Items()->Add(language);
+    auto* separator = new TMenuItem(menu);
+    separator->SetCaption("-");
+    auto* deutsch = new TMenuItem(menu);
+    deutsch->SetCaption("Deutsch");
+    auto* english = new TMenuItem(menu);
+    english->SetCaption("English");
+    for (TMenuItem* item : {separator, deutsch, english})
+        language->Add(item);
+    for (TMenuItem* item : {deutsch, english}) {
+        item->SetRadioItem(true);
+        item->SetGroupIndex(8);
+    }
+    menu->Attach(&form);
+    int clicks = 0;
+    english->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, english);
+        ++clicks;
+    };
+    deutsch->SetChecked(true);
+    EXPECT_TRUE(separator->Action()->isSeparator());
+
+    english->Action()->trigger(); // as the user choosing it
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(english->Checked()); // choosing runs the handler; it does not check by itself
+    EXPECT_FALSE(english->Action()->isChecked());
+    english->SetChecked(true);
+    EXPECT_FALSE(deutsch->Checked());
+    EXPECT_FALSE(deutsch->Action()->isChecked());
+
+    english->SetEnabled(false);
+    english->Click();
+    english->Action()->trigger();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(ApplicationObject, TerminateIsMetByANestedDispatchAndRunReturns) {
+    int argc = 0;
+    TApplication app(argc, nullptr);
+    EXPECT_EQ(Application, &app);
+    TForm* form = nullptr;
+    bool created = false;
+    struct Probe : TForm {
+        using TForm::TForm;
+    };
+    Probe* probe = nullptr;
+    app.CreateForm(probe);
+    form = probe;
+    EXPECT_EQ(app.MainForm(), form);
+    form->OnCreate = [&](TObject*) { created = true; }; // too late for this form: documented order
+    EXPECT_FALSE(created);
+
+    app.Terminate();
+    EXPECT_FALSE(app.Terminated()); // only posted
+    app.ProcessMessages();          // a nested dispatch meets it
+    EXPECT_TRUE(app.Terminated());
+    app.Run(); // shows the main form and returns at once, the application being marked
+    EXPECT_TRUE(form->Window()->isVisible());
+}
+
+} // namespace
