@@ -1,0 +1,114 @@
+#include "TCanvas.h"
+
+#include "Raster_Ellipse.h"
+#include "Raster_Line.h"
+#include "TBitmap.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Brush.Style == TBrushStyle::bsClear)
+        return;
+    const Raster_Surface s = m_bitmap.Surface();
+    const int left = std::max(rect.Left, 0);
+    const int top = std::max(rect.Top, 0);
+    const int right = std::min(rect.Right, s.Width);
+    const int bottom = std::min(rect.Bottom, s.Height);
+    if (s.Empty() || left >= right || top >= bottom)
+        return;
+    const std::uint32_t color = To_Qt_Rgb(Brush.Color);
+    if (left == 0 && right == s.Width && s.Stride == s.Width) {
+        // Whole rows of a gapless bitmap: one run, the shape of the per-frame clear.
+        std::uint32_t* first = s.Pixels + std::ptrdiff_t(top) * s.Stride;
+        std::fill(first, first + std::ptrdiff_t(bottom - top) * s.Stride, color);
+    } else {
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* row = s.Pixels + std::ptrdiff_t(y) * s.Stride;
+            std::fill(row + left, row + right, color);
+        }
+    }
+    m_bitmap.Changed();
+}
+
+void TCanvas::LineTo(int x, int y) {
+    Raster_Line(m_bitmap.Surface(), m_pen_pos.X, m_pen_pos.Y, x, y, To_Qt_Rgb(Pen.Color));
+    m_pen_pos = {x, y};
+    m_bitmap.Changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Raster_Ellipse(m_bitmap.Surface(), x1, y1, x2, y2, To_Qt_Rgb(Pen.Color), To_Qt_Rgb(Brush.Color),
+                   Brush.Style == TBrushStyle::bsSolid);
+    m_bitmap.Changed();
+}
+
+namespace {
+
+// One-to-one copy of a w x h block, clipped to both surfaces. The surfaces may be the same.
+void Copy_Block(const Raster_Surface& to, std::int64_t to_x, std::int64_t to_y,
+                const Raster_Surface& from, std::int64_t from_x, std::int64_t from_y,
+                std::int64_t w, std::int64_t h) {
+    // Trim the block where either end falls off its surface.
+    const std::int64_t cut_left = std::max({std::int64_t(0), -to_x, -from_x});
+    const std::int64_t cut_top = std::max({std::int64_t(0), -to_y, -from_y});
+    to_x += cut_left, from_x += cut_left, w -= cut_left;
+    to_y += cut_top, from_y += cut_top, h -= cut_top;
+    w = std::min({w, to.Width - to_x, from.Width - from_x});
+    h = std::min({h, to.Height - to_y, from.Height - from_y});
+    if (w <= 0 || h <= 0)
+        return;
+
+    std::uint32_t* to_row = to.Pixels + to_y * to.Stride + to_x;
+    const std::uint32_t* from_row = from.Pixels + from_y * from.Stride + from_x;
+    if (w == to.Width && w == from.Width && to.Stride == w && from.Stride == w) {
+        std::memmove(to_row, from_row, std::size_t(w * h) * sizeof(std::uint32_t));
+        return;
+    }
+    // Within one surface a block moved down is copied from its bottom row up.
+    const bool bottom_up = to.Pixels == from.Pixels && to_y > from_y;
+    for (std::int64_t i = 0; i < h; ++i) {
+        const std::int64_t r = bottom_up ? h - 1 - i : i;
+        std::memmove(to_row + r * to.Stride, from_row + r * from.Stride,
+                     std::size_t(w) * sizeof(std::uint32_t));
+    }
+}
+
+} // namespace
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
+    if (!source)
+        return;
+    const std::int64_t dw = std::int64_t(dest.Right) - dest.Left;
+    const std::int64_t dh = std::int64_t(dest.Bottom) - dest.Top;
+    const std::int64_t sw = std::int64_t(src.Right) - src.Left;
+    const std::int64_t sh = std::int64_t(src.Bottom) - src.Top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const Raster_Surface to = m_bitmap.Surface();
+    const Raster_Surface from = source->m_bitmap.Surface();
+    if (to.Empty() || from.Empty())
+        return;
+    if (dw == sw && dh == sh) {
+        Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
+    } else {
+        // Stretching is rare (never in a frame of the sky view); Qt does it, nearest pixel.
+        const QImage& shown = source->m_bitmap.Image();
+        const QImage from_image = source == this ? shown.copy() : shown;
+        QPainter painter(&m_bitmap.Qt_Image());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRectF(dest.Left, dest.Top, dw, dh), from_image,
+                          QRectF(src.Left, src.Top, sw, sh));
+    }
+    m_bitmap.Changed();
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    const QImage& image = m_bitmap.Image();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return -1;
+    return From_Qt_Rgb(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x]);
+}

@@ -1,0 +1,33 @@
+#include "Draw_View.h"
+
+#include "Draw_Lines.h"
+#include "Draw_Stars.h"
+#include "platform/TImage.h"
+#include "platform/TPanel.h"
+#include "window/Main_Window_Globals.h"
+#include "window/TForm_Main.h"
+
+#include <cstdint>
+
+namespace {
+// The picture's extent inside the panel's bevel. A panel narrower or lower than the bevel gives
+// an empty picture rather than a negative size.
+int Inside_Bevel(int panel_extent) { return panel_extent > 2 ? panel_extent - 2 : 0; }
+} // namespace
+
+void Draw_View() {
+    Image_Buffer[Buffer_Index]->Hide();
+    Draw_Lines(Image_Buffer[Buffer_Index]);
+    Draw_Stars(Image_Buffer[Buffer_Index]);
+
+    const int w = Inside_Bevel(Form_Main->Panel_Bild->Width());
+    const int h = Inside_Bevel(Form_Main->Panel_Bild->Height());
+    Form_Main->Image1->Picture()->Bitmap()->SetWidth(w);
+    Form_Main->Image1->Picture()->Bitmap()->SetHeight(h);
+    const TRect source = Rect(0, 0, w, h);
+    const TRect dest = Rect(0, 0, w, h);
+    Form_Main->Image1->Picture()->Bitmap()->Canvas()->CopyRect(
+        dest, Image_Buffer[Buffer_Index]->Canvas(), source);
+
+    Buffer_Index = static_cast<std::uint8_t>(1 - Buffer_Index);
+}

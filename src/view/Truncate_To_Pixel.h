@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+// A picture coordinate, truncated toward zero to a 32-bit pixel position. The built-in
+// catalogue stays far inside the 32-bit range; a value beyond it (a zero or tiny divisor)
+// is pinned to the nearest end of the range, and a NaN goes to 0, rather than letting the
+// conversion run undefined.
+inline std::int32_t Truncate_To_Pixel(long double value) {
+    if (value < 2147483648.0L && value > -2147483649.0L)
+        return static_cast<std::int32_t>(value);
+    if (value >= 2147483648.0L)
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483649.0L)
+        return std::numeric_limits<std::int32_t>::min();
+    return 0;
+}

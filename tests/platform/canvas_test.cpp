@@ -1,0 +1,321 @@
+#include "platform/Raster_Line.h"
+#include "platform/TBitmap.h"
+#include "platform/TCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small bitmap filled black, with helpers to read it back as a picture of characters.
+class CanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resize(12, 8); }
+    void Resize(int w, int h) {
+        bitmap.SetSize(w, h);
+        canvas().Brush.Color = clBlack;
+        canvas().Brush.Style = TBrushStyle::bsSolid;
+        canvas().FillRect(Rect(0, 0, w, h));
+    }
+    TCanvas& canvas() { return *bitmap.Canvas(); }
+
+    // One character per pixel: '.' black, 'R' red, 'B' blue, 'W' white, '?' anything else.
+    std::string Picture() {
+        std::string out;
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                const TColor c = canvas().Pixels(x, y);
+                out += c == clBlack   ? '.'
+                       : c == clRed   ? 'R'
+                       : c == clBlue  ? 'B'
+                       : c == clWhite ? 'W'
+                                      : '?';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+    int Count(TColor color) {
+        int n = 0;
+        for (int y = 0; y < bitmap.Height(); ++y)
+            for (int x = 0; x < bitmap.Width(); ++x)
+                n += canvas().Pixels(x, y) == color;
+        return n;
+    }
+
+    TBitmap bitmap;
+};
+
+TEST_F(CanvasTest, FillRectLeavesOutRightColumnAndBottomRowAndClips) {
+    canvas().Brush.Color = clRed;
+    canvas().FillRect(Rect(2, 1, 5, 3));
+    canvas().Brush.Color = clBlue;
+    canvas().FillRect(Rect(10, 6, 4000, 2000)); // runs off the bitmap
+    canvas().FillRect(Rect(-5, -5, 1, 1));
+    canvas().FillRect(Rect(8, 4, 6, 2)); // inverted: nothing
+    canvas().Brush.Style = TBrushStyle::bsClear;
+    canvas().FillRect(Rect(0, 0, 12, 8)); // clear brush: nothing
+    EXPECT_EQ(Picture(), "B...........\n"
+                         "..RRR.......\n"
+                         "..RRR.......\n"
+                         "............\n"
+                         "............\n"
+                         "............\n"
+                         "..........BB\n"
+                         "..........BB\n");
+}
+
+TEST_F(CanvasTest, LineToLeavesOutTheEndPixelAndMovesThePen) {
+    canvas().Pen.Color = clRed;
+    canvas().MoveTo(1, 1);
+    canvas().LineTo(6, 1);
+    EXPECT_EQ(canvas().PenPos().X, 6);
+    EXPECT_EQ(canvas().PenPos().Y, 1);
+    canvas().LineTo(6, 5); // vertical, from the last end, which it now draws
+    canvas().Pen.Color = clBlue;
+    canvas().MoveTo(0, 7);
+    canvas().LineTo(4, 3); // diagonal up
+    canvas().MoveTo(9, 4);
+    canvas().LineTo(9, 4); // no length: nothing
+    EXPECT_EQ(Picture(), "............\n"
+                         ".RRRRRR.....\n"
+                         "......R.....\n"
+                         "......R.....\n"
+                         "...B..R.....\n"
+                         "..B.........\n"
+                         ".B..........\n"
+                         "B...........\n");
+}
+
+TEST_F(CanvasTest, LineRoundsTheMinorStepToNearest) {
+    canvas().Pen.Color = clWhite;
+    canvas().MoveTo(0, 0);
+    canvas().LineTo(10, 3);
+    EXPECT_EQ(Picture(), "WW..........\n"
+                         "..WWW.......\n"
+                         ".....WWWW...\n"
+                         ".........W..\n"
+                         "............\n"
+                         "............\n"
+                         "............\n"
+                         "............\n");
+}
+
+// The pixels of the whole Bresenham walk, stepped one by one and kept where they land on a
+// w x h picture: what the clipped line must give.
+std::vector<std::uint8_t> Walked_Line(int w, int h, std::int64_t x0, std::int64_t y0,
+                                      std::int64_t x1, std::int64_t y1) {
+    std::vector<std::uint8_t> on(std::size_t(w * h), 0);
+    const std::int64_t ax = std::llabs(x1 - x0), ay = std::llabs(y1 - y0);
+    const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
+    const bool x_major = ax >= ay;
+    const std::int64_t major = x_major ? ax : ay, minor = x_major ? ay : ax;
+    std::int64_t x = x0, y = y0, rest = major; // rest = (2 * minor * i + major) mod 2 * major
+    for (std::int64_t i = 0; i < major; ++i) {
+        if (x >= 0 && x < w && y >= 0 && y < h)
+            on[std::size_t(y * w + x)] = 1;
+        (x_major ? x : y) += x_major ? sx : sy;
+        rest += 2 * minor;
+        if (rest >= 2 * major) {
+            rest -= 2 * major;
+            (x_major ? y : x) += x_major ? sy : sx;
+        }
+    }
+    return on;
+}
+
+TEST(RasterLine, ClippedLineHasExactlyThePixelsOfTheWholeWalk) {
+    constexpr int w = 37, h = 23;
+    std::vector<std::uint32_t> pixels(std::size_t(w * h));
+    const Raster_Surface surface{pixels.data(), w, h, w};
+    std::mt19937 rng(20260401);
+    for (int round = 0; round < 4000; ++round) {
+        // Ends near the picture, far off it, and in between.
+        const int reach = round % 3 == 0 ? 60 : round % 3 == 1 ? 5000 : 300000;
+        std::uniform_int_distribution<int> coord(-reach, reach);
+        const int x0 = coord(rng), y0 = coord(rng), x1 = coord(rng), y1 = coord(rng);
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        Raster_Line(surface, x0, y0, x1, y1, 1u);
+        const std::vector<std::uint8_t> want = Walked_Line(w, h, x0, y0, x1, y1);
+        for (int i = 0; i < w * h; ++i)
+            ASSERT_EQ(pixels[std::size_t(i)], want[std::size_t(i)])
+                << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") pixel " << i % w
+                << "," << i / w;
+    }
+}
+
+TEST(RasterLine, EndsAtTheLimitsOfThe32BitRangeAreClippedNotWalked) {
+    constexpr int w = 16, h = 9;
+    std::vector<std::uint32_t> pixels(std::size_t(w * h), 0u);
+    const Raster_Surface surface{pixels.data(), w, h, w};
+    Raster_Line(surface, INT_MIN, 4, INT_MAX, 4, 1u);             // the whole row 4
+    Raster_Line(surface, 7, INT_MAX, 7, INT_MIN, 2u);             // the whole column 7
+    Raster_Line(surface, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 3u); // through the main diagonal
+    Raster_Line(surface, INT_MIN, 0, INT_MIN + 1, INT_MAX, 4u);   // never near the picture
+    for (int x = 0; x < w; ++x) {
+        if (x != 7 && x != 4) {
+            EXPECT_EQ(pixels[std::size_t(4 * w + x)], 1u) << x;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        if (y != 4 && y != 7) {
+            EXPECT_EQ(pixels[std::size_t(y * w + 7)], 2u) << y;
+        }
+    }
+    for (int d = 0; d < h; ++d)
+        EXPECT_EQ(pixels[std::size_t(d * w + d)], 3u) << d;
+    for (std::uint32_t p : pixels)
+        EXPECT_NE(p, 4u);
+}
+
+TEST_F(CanvasTest, EllipseFillsAndOutlinesInsideItsBox) {
+    canvas().Pen.Color = clRed;
+    canvas().Brush.Color = clBlue;
+    canvas().Ellipse(1, 1, 7, 7);
+    // A 6 x 6 disc in columns and rows 1..6, rim red, inside blue.
+    EXPECT_EQ(Picture(), "............\n"
+                         "..RRRR......\n"
+                         ".RBBBBR.....\n"
+                         ".RBBBBR.....\n"
+                         ".RBBBBR.....\n"
+                         ".RBBBBR.....\n"
+                         "..RRRR......\n"
+                         "............\n");
+    canvas().Brush.Style = TBrushStyle::bsClear;
+    canvas().Pen.Color = clWhite;
+    canvas().Ellipse(Rect(7, 0, 12, 8)); // 5 x 8, outline only over black
+    // Its rim is closed and symmetric; inside it the black shows through.
+    EXPECT_EQ(Picture(), "........WWW.\n"
+                         "..RRRR..W.W.\n"
+                         ".RBBBBRW...W\n"
+                         ".RBBBBRW...W\n"
+                         ".RBBBBRW...W\n"
+                         ".RBBBBRW...W\n"
+                         "..RRRR..W.W.\n"
+                         "........WWW.\n");
+}
+
+TEST_F(CanvasTest, SmallAndEmptyEllipseBoxes) {
+    canvas().Pen.Color = clWhite;
+    canvas().Brush.Color = clWhite;
+    canvas().Ellipse(3, 2, 3, 2);   // empty box: one pixel at its corner
+    canvas().Ellipse(6, 2, 8, 4);   // 2 x 2: a square
+    canvas().Ellipse(9, 7, 9, 7);   // on the last row
+    canvas().Ellipse(12, 0, 12, 0); // just outside: nothing
+    canvas().Ellipse(5, 6, 2, 5);   // swapped edges: the box 2..5 x 5..6, one row of three
+    EXPECT_EQ(Picture(), "............\n"
+                         "............\n"
+                         "...W..WW....\n"
+                         "......WW....\n"
+                         "............\n"
+                         "..WWW.......\n"
+                         "............\n"
+                         ".........W..\n");
+}
+
+TEST_F(CanvasTest, DiscOfRadiusThreeAndHugeBoxes) {
+    Resize(40, 30);
+    canvas().Pen.Color = clWhite;
+    canvas().Brush.Color = clWhite;
+    canvas().Ellipse(Rect(17, 7, 23, 13)); // r = 3 around (20, 10)
+    // Rows of 4, 6, 6, 6, 6, 4 pixels, all inside the box.
+    EXPECT_EQ(Count(clWhite), 4 + 6 * 4 + 4);
+    EXPECT_EQ(canvas().Pixels(17, 7), clBlack);
+    EXPECT_EQ(canvas().Pixels(18, 7), clWhite);
+    EXPECT_EQ(canvas().Pixels(22, 12), clBlack);
+    EXPECT_EQ(canvas().Pixels(23, 10), clBlack);
+    // Boxes far larger than the bitmap are clipped row by row.
+    canvas().Brush.Color = clBlue;
+    canvas().Ellipse(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    EXPECT_EQ(Count(clBlue), 40 * 30);
+    canvas().Ellipse(-1000000, 29, 1000000, 2000029); // touches row 29 with its rim only
+    EXPECT_EQ(canvas().Pixels(0, 29), clWhite);
+    EXPECT_EQ(canvas().Pixels(0, 28), clBlue);
+}
+
+TEST_F(CanvasTest, CopyRectOneToOneClipsToBothBitmaps) {
+    TBitmap source;
+    source.SetSize(6, 4);
+    source.Canvas()->Brush.Color = clRed;
+    source.Canvas()->FillRect(Rect(0, 0, 6, 4));
+    source.Canvas()->Brush.Color = clBlue;
+    source.Canvas()->FillRect(Rect(0, 0, 1, 4));
+    // Half of the source lies outside it, half of the place outside the target.
+    canvas().CopyRect(Rect(9, 1, 13, 4), source.Canvas(), Rect(3, -2, 7, 1));
+    canvas().CopyRect(Rect(0, 5, 3, 8), source.Canvas(), Rect(0, 0, 3, 3));
+    EXPECT_EQ(Picture(), "............\n"
+                         "............\n"
+                         "............\n"
+                         ".........RRR\n"
+                         "............\n"
+                         "BRR.........\n"
+                         "BRR.........\n"
+                         "BRR.........\n");
+}
+
+TEST_F(CanvasTest, CopyRectWithinOneBitmapAndStretched) {
+    canvas().Brush.Color = clRed;
+    canvas().FillRect(Rect(0, 0, 2, 2));
+    canvas().Brush.Color = clBlue;
+    canvas().FillRect(Rect(0, 1, 1, 2));
+    canvas().CopyRect(Rect(1, 1, 4, 4), &canvas(), Rect(0, 0, 3, 3)); // overlapping move down
+    TBitmap wide;
+    wide.SetSize(1, 1);
+    wide.Canvas()->Brush.Color = clWhite;
+    wide.Canvas()->FillRect(Rect(0, 0, 1, 1));
+    canvas().CopyRect(Rect(6, 5, 10, 7), wide.Canvas(), Rect(0, 0, 1, 1)); // stretched 4 x 2
+    canvas().CopyRect(Rect(0, 0, -3, 2), wide.Canvas(), Rect(0, 0, 1, 1)); // inverted: nothing
+    EXPECT_EQ(Picture(), "RR..........\n"
+                         "BRR.........\n"
+                         ".BR.........\n"
+                         "............\n"
+                         "............\n"
+                         "......WWWW..\n"
+                         "......WWWW..\n"
+                         "............\n");
+}
+
+TEST(Bitmap, ResizeKeepsTheTopLeftAndBlackensTheRest) {
+    TBitmap b;
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_TRUE(b.Image().isNull());
+    int changes = 0;
+    b.OnChange = [&](TObject*) { ++changes; };
+    b.SetWidth(4);
+    b.SetHeight(3);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(b.Image().format(), QImage::Format_RGB32);
+    b.Canvas()->Brush.Color = clWhite;
+    b.Canvas()->FillRect(Rect(0, 0, 4, 3));
+    b.SetSize(4, 3); // same size: nothing happens
+    b.SetSize(6, 2);
+    EXPECT_EQ(b.Canvas()->Pixels(3, 1), clWhite);
+    EXPECT_EQ(b.Canvas()->Pixels(4, 1), clBlack);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 2), -1);
+    b.SetWidth(-5); // a negative size is an empty bitmap
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_TRUE(b.Image().isNull());
+    b.Canvas()->FillRect(Rect(0, 0, 10, 10)); // drawing on an empty bitmap is harmless
+    b.Canvas()->Ellipse(0, 0, 3, 3);
+    b.Canvas()->LineTo(5, 5);
+    b.SetWidth(3);
+    EXPECT_EQ(b.Canvas()->Pixels(0, 0), clBlack);
+}
+
+TEST(Bitmap, DrawingDoesNotReachACopyTakenEarlier) {
+    TBitmap b;
+    b.SetSize(2, 2);
+    const QImage before = b.Image();
+    b.Canvas()->Brush.Color = clWhite;
+    b.Canvas()->FillRect(Rect(0, 0, 2, 2));
+    EXPECT_EQ(before.pixel(0, 0), 0xFF000000u);
+    EXPECT_EQ(b.Image().pixel(0, 0), 0xFFFFFFFFu);
+}
+
+} // namespace
