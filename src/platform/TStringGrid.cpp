@@ -1,0 +1,93 @@
+#include "TStringGrid.h"
+
+#include "Hooked_Widget.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
+
+namespace {
+QTableWidget* Table(const TStringGrid* g) {
+    return static_cast<QTableWidget*>(g->Widget());
+}
+} // namespace
+
+TStringGrid::TStringGrid(TComponent* owner)
+    : TControl(owner, new Hooked_Widget<QTableWidget>(this)) {
+    QTableWidget* table = Table(this);
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setMinimumSectionSize(0);
+    table->verticalHeader()->setMinimumSectionSize(0);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetDefaultColWidth(m_default_col_width);
+    SetDefaultRowHeight(m_default_row_height);
+    Show_Cells();
+}
+
+void TStringGrid::SetColCount(int count) {
+    m_col_count = std::max(0, count);
+    Show_Cells();
+}
+
+void TStringGrid::SetRowCount(int count) {
+    m_row_count = std::max(0, count);
+    Show_Cells();
+}
+
+void TStringGrid::SetFixedCols(int count) {
+    m_fixed_cols = std::max(0, count);
+    Show_Cells();
+}
+
+void TStringGrid::SetFixedRows(int count) {
+    m_fixed_rows = std::max(0, count);
+    Show_Cells();
+}
+
+void TStringGrid::SetDefaultColWidth(int width) {
+    m_default_col_width = std::max(0, width);
+    Table(this)->horizontalHeader()->setDefaultSectionSize(m_default_col_width);
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+    m_default_row_height = std::max(0, height);
+    Table(this)->verticalHeader()->setDefaultSectionSize(m_default_row_height);
+}
+
+std::string TStringGrid::Cells(int col, int row) const {
+    const auto cell = m_cells.find({col, row});
+    return cell == m_cells.end() ? std::string() : cell->second;
+}
+
+void TStringGrid::SetCells(int col, int row, const std::string& text) {
+    m_cells[{col, row}] = text;
+    Show_Cell(col, row);
+}
+
+void TStringGrid::Show_Cells() {
+    QTableWidget* table = Table(this);
+    table->setColumnCount(m_col_count);
+    table->setRowCount(m_row_count);
+    for (int row = 0; row < m_row_count; ++row)
+        for (int col = 0; col < m_col_count; ++col)
+            Show_Cell(col, row);
+}
+
+void TStringGrid::Show_Cell(int col, int row) {
+    if (col < 0 || row < 0 || col >= m_col_count || row >= m_row_count)
+        return;
+    QTableWidget* table = Table(this);
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, col, item);
+    }
+    const std::string text = Cells(col, row);
+    item->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    if (col < m_fixed_cols || row < m_fixed_rows)
+        item->setBackground(table->palette().color(QPalette::Button));
+    else
+        item->setBackground(QBrush());
+}

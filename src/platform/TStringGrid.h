@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <map>
+#include <string>
+#include <utility>
+
+// A grid of text cells, addressed column first and counted from 0, with no headers. The first
+// FixedCols columns and FixedRows rows are drawn in the button colour. The user cannot edit
+// the cells. A cell outside the grid keeps its text but is not shown; an unset cell is empty.
+class TStringGrid : public TControl {
+public:
+    explicit TStringGrid(TComponent* owner);
+
+    int ColCount() const { return m_col_count; }
+    void SetColCount(int count);
+    int RowCount() const { return m_row_count; }
+    void SetRowCount(int count);
+    int FixedCols() const { return m_fixed_cols; }
+    void SetFixedCols(int count);
+    int FixedRows() const { return m_fixed_rows; }
+    void SetFixedRows(int count);
+    int DefaultColWidth() const { return m_default_col_width; }
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return m_default_row_height; }
+    void SetDefaultRowHeight(int height);
+
+    std::string Cells(int col, int row) const;
+    void SetCells(int col, int row, const std::string& text);
+
+private:
+    void Show_Cells();
+    void Show_Cell(int col, int row);
+    std::map<std::pair<int, int>, std::string> m_cells;
+    int m_col_count{5};
+    int m_row_count{5};
+    int m_fixed_cols{1};
+    int m_fixed_rows{1};
+    int m_default_col_width{64};
+    int m_default_row_height{24};
+};

@@ -1,0 +1,155 @@
+// Turns a program's version description (JSON) into its version block: the block itself, and a
+// C++ source that places it into the program's version_resource section when linked in.
+//
+//   make_version_block <description.json> <block.bin> <section.cpp>
+//
+// The section is not loaded into memory: the version calls read it from the program file.
+
+#include "platform/Version_Block_Writer.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+
+std::uint32_t Number(const QJsonObject& object, const char* name, std::uint32_t max) {
+    const QJsonValue value = object.value(QLatin1String(name));
+    bool ok = false;
+    const qulonglong number = value.toString().toULongLong(&ok, 0);
+    if (!value.isString() || !ok || number > max)
+        Fail(std::string("\"") + name + "\": expected a number up to " + std::to_string(max) +
+             " written as a string, such as \"0x3F\"");
+    return static_cast<std::uint32_t>(number);
+}
+
+// "1.8.0.0" as the two 32-bit halves of the fixed part.
+void Version_Number(const QJsonObject& object, const char* name, std::uint32_t& ms,
+                    std::uint32_t& ls) {
+    const QStringList parts = object.value(QLatin1String(name)).toString().split(u'.');
+    std::uint32_t field[4] = {};
+    bool ok = parts.size() == 4;
+    for (int i = 0; ok && i < 4; ++i) {
+        const uint number = parts[i].toUInt(&ok);
+        ok = ok && number <= 0xFFFF;
+        field[i] = number;
+    }
+    if (!ok)
+        Fail(std::string("\"") + name + "\": expected four numbers up to 65535, such as \"1.8.0.0\"");
+    ms = field[0] << 16 | field[1];
+    ls = field[2] << 16 | field[3];
+}
+
+// Text values are stored in code page 1252; only the characters it shares with Latin-1 are taken.
+std::string Text_1252(const QJsonValue& value, const char* what) {
+    if (!value.isString())
+        Fail(std::string(what) + ": expected a string");
+    std::string text;
+    for (const QChar c : value.toString()) {
+        const char16_t u = c.unicode();
+        if (!((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u <= 0xFF)))
+            Fail(std::string(what) + ": only printable Latin-1 characters can be stored");
+        text.push_back(static_cast<char>(u));
+    }
+    return text;
+}
+
+Version_Translation Translation(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    return {static_cast<std::uint16_t>(Number(object, "language", 0xFFFF)),
+            static_cast<std::uint16_t>(Number(object, "code_page", 0xFFFF))};
+}
+
+Version_Description Read_Description(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (!document.isObject())
+        Fail("not a JSON object: " + error.errorString().toStdString());
+    const QJsonObject root = document.object();
+
+    Version_Description description;
+    VS_FIXEDFILEINFO& fixed = description.Fixed;
+    const QJsonObject fixed_json = root.value(QLatin1String("fixed")).toObject();
+    fixed.dwSignature = VS_FFI_SIGNATURE;
+    fixed.dwStrucVersion = VS_FFI_STRUCVERSION;
+    Version_Number(fixed_json, "file_version", fixed.dwFileVersionMS, fixed.dwFileVersionLS);
+    Version_Number(fixed_json, "product_version", fixed.dwProductVersionMS,
+                   fixed.dwProductVersionLS);
+    fixed.dwFileFlagsMask = Number(fixed_json, "flags_mask", 0xFFFFFFFF);
+    fixed.dwFileFlags = Number(fixed_json, "flags", 0xFFFFFFFF);
+    fixed.dwFileOS = Number(fixed_json, "file_os", 0xFFFFFFFF);
+    fixed.dwFileType = Number(fixed_json, "file_type", 0xFFFFFFFF);
+    fixed.dwFileSubtype = Number(fixed_json, "file_subtype", 0xFFFFFFFF);
+
+    for (const QJsonValue table_json : root.value(QLatin1String("string_tables")).toArray()) {
+        Version_String_Table table{Translation(table_json), {}};
+        for (const QJsonValue pair : table_json.toObject().value(QLatin1String("strings")).toArray()) {
+            const QJsonArray name_value = pair.toArray();
+            if (name_value.size() != 2)
+                Fail("\"strings\": expected pairs of name and value");
+            table.Strings.emplace_back(Text_1252(name_value[0], "string name"),
+                                       Text_1252(name_value[1], "string value"));
+        }
+        description.String_Tables.push_back(std::move(table));
+    }
+    for (const QJsonValue entry : root.value(QLatin1String("translations")).toArray())
+        description.Translations.push_back(Translation(entry));
+    return description;
+}
+
+std::string Section_Source(const std::vector<unsigned char>& block, const char* description) {
+    std::string source = std::string("// Generated by make_version_block from ") + description +
+                         "; do not edit.\n"
+                         "// The program's version block, in a section that is not loaded.\n"
+                         "__asm__(\".pushsection " +
+                         Version_Section_Name + ",\\\"\\\",%progbits\\n\"\n"
+                         "        \".balign 4\\n\"\n";
+    char byte[8];
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (i % 16 == 0)
+            source += "        \".byte ";
+        std::snprintf(byte, sizeof byte, "0x%02x", block[i]);
+        source += byte;
+        source += (i % 16 == 15 || i + 1 == block.size()) ? "\\n\"\n" : ",";
+    }
+    source += "        \".popsection\\n\");\n";
+    return source;
+}
+
+void Write_File(const char* path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    if (!out.flush())
+        Fail(std::string("cannot write ") + path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s <description.json> <block.bin> <section.cpp>\n", argv[0]);
+        return 2;
+    }
+    try {
+        QFile input(QFile::decodeName(argv[1]));
+        if (!input.open(QIODevice::ReadOnly))
+            Fail("cannot read the description");
+        const std::vector<unsigned char> block = Build_Version_Block(Read_Description(input.readAll()));
+        Write_File(argv[2], std::string(block.begin(), block.end()));
+        Write_File(argv[3], Section_Source(block, QFile::decodeName(argv[1]).section(u'/', -1).toUtf8().constData()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.what());
+        return 1;
+    }
+    return 0;
+}
