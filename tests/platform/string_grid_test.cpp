@@ -1,0 +1,64 @@
+#include "platform/TStringGrid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QTableWidget* Table(const TStringGrid& grid) { return static_cast<QTableWidget*>(grid.Widget()); }
+} // namespace
+
+TEST(StringGrid, ShowsItsCellsColumnFirstWithTheSetSizes) {
+    TStringGrid grid(nullptr);
+    grid.SetColCount(2);
+    grid.SetRowCount(17);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    grid.SetDefaultColWidth(165);
+    grid.SetDefaultRowHeight(19);
+    grid.SetCells(1, 3, "1.8.0.0");
+    grid.SetCells(0, 3, "FileVersion     ");
+
+    EXPECT_EQ(grid.Cells(1, 3), "1.8.0.0");
+    EXPECT_EQ(grid.Cells(0, 3), "FileVersion     ");
+    EXPECT_EQ(grid.Cells(3, 1), "");
+    QTableWidget* table = Table(grid);
+    ASSERT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(table->rowCount(), 17);
+    EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("1.8.0.0"));
+    EXPECT_EQ(table->item(3, 0)->text(), QStringLiteral("FileVersion     "));
+    EXPECT_EQ(table->columnWidth(1), 165);
+    EXPECT_EQ(table->rowHeight(16), 19);
+    EXPECT_FALSE(table->horizontalHeader()->isVisible());
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST(StringGrid, KeepsCellsOutsideTheGridAndShowsThemWhenItGrows) {
+    TStringGrid grid(nullptr);
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    grid.SetCells(4, 5, "far");
+    grid.SetCells(-1, 0, "nowhere");
+    EXPECT_EQ(grid.Cells(4, 5), "far");
+    EXPECT_EQ(Table(grid)->rowCount(), 2);
+    grid.SetColCount(5);
+    grid.SetRowCount(6);
+    EXPECT_EQ(Table(grid)->item(5, 4)->text(), QStringLiteral("far"));
+    // 8-bit text is Latin-1, as everywhere in the class library, and comes back unchanged.
+    grid.SetCells(0, 0, "Copyright \xA9");
+    EXPECT_EQ(grid.Cells(0, 0), "Copyright \xA9");
+    EXPECT_EQ(Table(grid)->item(0, 0)->text(), QStringLiteral("Copyright \u00A9"));
+}
+
+TEST(StringGrid, ColoursFixedCellsLikeButtons) {
+    TStringGrid grid(nullptr);
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    const QColor button = Table(grid)->palette().color(QPalette::Button);
+    EXPECT_EQ(Table(grid)->item(0, 2)->background().color(), button);
+    EXPECT_EQ(Table(grid)->item(2, 0)->background().color(), button);
+    EXPECT_EQ(Table(grid)->item(2, 2)->background().style(), Qt::NoBrush);
+    grid.SetFixedCols(0);
+    grid.SetFixedRows(0);
+    EXPECT_EQ(Table(grid)->item(0, 0)->background().style(), Qt::NoBrush);
+}

@@ -1,0 +1,237 @@
+#include "platform/Version_Fixtures.h"
+#include "window/Get_FileVersionInfo.h"
+#include "window/Version_Reading.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Program_Type_Name() {
+    return QMimeDatabase()
+        .mimeTypeForName(QStringLiteral("application/x-executable"))
+        .comment()
+        .toLatin1()
+        .toStdString();
+}
+
+// A record with something in every field, as an earlier reading may have left it.
+TFileVersionInfo Filled_Record() {
+    TFileVersionInfo info;
+    for (std::string* text :
+         {&info.FileType, &info.CompanyName, &info.FileDescription, &info.FileVersion,
+          &info.InternalName, &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName,
+          &info.ProductName, &info.ProductVersion, &info.Comments, &info.SpecialBuildStr,
+          &info.PrivateBuildStr, &info.FileFunction})
+        *text = "old";
+    info.DebugBuild = info.PreRelease = info.SpecialBuild = info.PrivateBuild = info.Patched =
+        info.InfoInferred = true;
+    return info;
+}
+
+// Everything but the type name empty and every flag false.
+void Expect_Only_Type_Name(const TFileVersionInfo& info, const std::string& type_name) {
+    EXPECT_EQ(info.FileType, type_name);
+    for (const std::string* text :
+         {&info.CompanyName, &info.FileDescription, &info.FileVersion, &info.InternalName,
+          &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName, &info.ProductName,
+          &info.ProductVersion, &info.Comments, &info.SpecialBuildStr, &info.PrivateBuildStr,
+          &info.FileFunction})
+        EXPECT_EQ(*text, "");
+    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
+                      info.Patched, info.InfoInferred})
+        EXPECT_FALSE(flag);
+}
+
+void Expect_No_Strings(const TFileVersionInfo& info) {
+    for (const std::string* text :
+         {&info.CompanyName, &info.FileDescription, &info.FileVersion, &info.InternalName,
+          &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName, &info.ProductName,
+          &info.ProductVersion, &info.Comments, &info.SpecialBuildStr, &info.PrivateBuildStr})
+        EXPECT_EQ(*text, "");
+}
+
+Version_String_Table All_Strings(Version_Translation translation) {
+    return {translation,
+            {{"CompanyName", "C"},
+             {"FileDescription", "D"},
+             {"FileVersion", "2.0.0.1"},
+             {"InternalName", "I"},
+             {"LegalCopyright", "L"},
+             {"LegalTrademarks", "T"},
+             {"OriginalFilename", "O"},
+             {"ProductName", "P"},
+             {"ProductVersion", "2.0"},
+             {"Comments", "K"},
+             {"SpecialBuild", "S"},
+             {"PrivateBuild", "R"}}};
+}
+
+// A block with the given fixed part (none for null), translation value and strings under
+// 040904E4.
+Version_Node Version_Root(const VS_FIXEDFILEINFO* fixed, std::vector<unsigned char> translation,
+                          std::vector<Version_Node> strings) {
+    std::vector<unsigned char> fixed_bytes;
+    if (fixed) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(fixed);
+        fixed_bytes.assign(bytes, bytes + sizeof *fixed);
+    }
+    Version_Node table{"040904E4", Version_Value_Text, {}, std::move(strings)};
+    return {"VS_VERSION_INFO",
+            Version_Value_Binary,
+            fixed_bytes,
+            {Version_Node{"StringFileInfo", Version_Value_Text, {}, {table}},
+             Version_Node{"VarFileInfo",
+                          Version_Value_Text,
+                          {},
+                          {Version_Node{"Translation", Version_Value_Binary, translation, {}}}}}};
+}
+
+class FileVersionReader : public ::testing::Test {
+protected:
+    TFileVersionInfo Read(const std::string& file) {
+        TFileVersionInfo info = Filled_Record();
+        Get_FileVersionInfo(file, info);
+        return info;
+    }
+    TFileVersionInfo Read_Block(const Version_Description& description) {
+        return Read(folder.Program_With_Block("program", Build_Version_Block(description)));
+    }
+    Fixture_Folder folder;
+};
+
+} // namespace
+
+TEST_F(FileVersionReader, ReadsTheProgramsOwnFileExactly) {
+    const TFileVersionInfo info = Read(Fixture_Paths::Program);
+    EXPECT_EQ(info.FileType, Program_Type_Name());
+    EXPECT_EQ(info.CompanyName, "The Uxmar Project");
+    EXPECT_EQ(info.FileDescription, "Uxmar - the constellations in three dimensions");
+    EXPECT_EQ(info.FileVersion, "1.8.0.0");
+    EXPECT_EQ(info.InternalName, "");
+    EXPECT_EQ(info.LegalCopyRight, "Copyright (C) The Uxmar Project");
+    EXPECT_EQ(info.LegalTradeMarks, "");
+    EXPECT_EQ(info.OriginalFileName, "");
+    EXPECT_EQ(info.ProductName, "");
+    EXPECT_EQ(info.ProductVersion, "1.0.0.0");
+    EXPECT_EQ(info.Comments, "");
+    EXPECT_EQ(info.SpecialBuildStr, "");
+    EXPECT_EQ(info.PrivateBuildStr, "");
+    EXPECT_EQ(info.FileFunction, "Application");
+    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
+                      info.Patched, info.InfoInferred})
+        EXPECT_FALSE(flag);
+}
+
+TEST_F(FileVersionReader, GivesOnlyTheTypeNameForFilesWithoutVersionInformation) {
+    Expect_Only_Type_Name(Read(folder.Without_Version_Section("stripped", Fixture_Paths::Program)),
+                          Program_Type_Name());
+    Expect_Only_Type_Name(Read(Fixture_Paths::Small_Program), Program_Type_Name());
+    const std::string text_type =
+        QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment().toStdString();
+    Expect_Only_Type_Name(Read(folder.Write("notes.txt", "FileVersion 1.8.0.0\n")), text_type);
+    Expect_Only_Type_Name(Read(folder.Path("missing")), "");
+}
+
+TEST_F(FileVersionReader, StopsAfterTheTypeNameForAFileTheExecutableQueryRejects) {
+    // Version information and all, but not to be run.
+    const std::string program = folder.Program_With_Block(
+        "program", Build_Version_Block(Program_Description()));
+    ASSERT_EQ(Read(program).FileVersion, "1.8.0.0");
+    const std::string not_runnable = folder.Copy("not_runnable", program, false);
+    Expect_Only_Type_Name(Read(not_runnable), Program_Type_Name());
+}
+
+TEST_F(FileVersionReader, UsesOnlyTheFirstTranslation) {
+    Version_Description description;
+    description.Fixed = Fixed_Info(0x3F, 0x3F, 2);
+    description.Translations = {{0x0409, 0x04E4}, {0x0407, 0x04B0}};
+    description.String_Tables = {All_Strings({0x0407, 0x04B0})};
+    const TFileVersionInfo info = Read_Block(description);
+    Expect_No_Strings(info);
+    // The fixed part is read all the same.
+    EXPECT_EQ(info.FileFunction, "DLL");
+    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
+                      info.Patched, info.InfoInferred})
+        EXPECT_TRUE(flag);
+}
+
+TEST_F(FileVersionReader, NamesTheStringTableByFourHexDigitsOfLanguageAndOfCodePage) {
+    const struct {
+        Version_Translation Translation;
+        const char* Path;
+    } cases[] = {
+        {{0x0407, 0x04B0}, "\\StringFileInfo\\040704B0\\FileVersion"},
+        {{0x0009, 0x0000}, "\\StringFileInfo\\00090000\\FileVersion"},
+        {{0x0409, 0x04E4}, "\\StringFileInfo\\040904E4\\FileVersion"},
+    };
+    for (const auto& c : cases) {
+        Version_Description description;
+        description.Fixed = Fixed_Info(0x3F, 0);
+        description.Translations = {c.Translation};
+        description.String_Tables = {All_Strings(c.Translation)};
+        const TFileVersionInfo info = Read_Block(description);
+        EXPECT_EQ(info.FileVersion, "2.0.0.1") << c.Path;
+        EXPECT_EQ(info.LegalCopyRight, "L") << c.Path;
+        EXPECT_EQ(info.OriginalFileName, "O") << c.Path;
+        EXPECT_EQ(info.SpecialBuildStr, "S") << c.Path;
+        EXPECT_EQ(info.PrivateBuildStr, "R") << c.Path;
+
+        Version_Reading reading;
+        const unsigned char entry[4] = {
+            static_cast<unsigned char>(c.Translation.Language & 0xFF),
+            static_cast<unsigned char>(c.Translation.Language >> 8),
+            static_cast<unsigned char>(c.Translation.Code_Page & 0xFF),
+            static_cast<unsigned char>(c.Translation.Code_Page >> 8)};
+        reading.Value = const_cast<unsigned char*>(entry);
+        reading.Value_Length = 4;
+        reading.Block = Build_Version_Block(description);
+        EXPECT_EQ(Query_StringValue(reading, "FileVersion"), "2.0.0.1");
+        EXPECT_EQ(reading.Sub_Block, c.Path);
+    }
+}
+
+TEST_F(FileVersionReader, ReadsNothingFromATranslationTableShorterThanAnEntry) {
+    const VS_FIXEDFILEINFO fixed = Fixed_Info(0x3F, 0x08);
+    const Version_Node root = Version_Root(
+        &fixed, {0x09, 0x04}, {Version_Text_Node("FileVersion", "3.1")});
+    const TFileVersionInfo info =
+        Read(folder.Program_With_Block("short_table", Write_Version_Block(root)));
+    Expect_No_Strings(info);
+    EXPECT_TRUE(info.PrivateBuild);
+    EXPECT_EQ(info.FileFunction, "Application");
+}
+
+TEST_F(FileVersionReader, ReadsTheStringsOfABlockWithoutAFixedPart) {
+    const Version_Node root = Version_Root(nullptr, {0x09, 0x04, 0xE4, 0x04},
+                                           {Version_Text_Node("FileVersion", "3.1")});
+    const TFileVersionInfo info =
+        Read(folder.Program_With_Block("no_fixed_part", Write_Version_Block(root)));
+    EXPECT_EQ(info.FileVersion, "3.1");
+    EXPECT_EQ(info.FileFunction, "");
+    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
+                      info.Patched, info.InfoInferred})
+        EXPECT_FALSE(flag);
+}
+
+TEST_F(FileVersionReader, PutsEachFlagIntoItsOwnField) {
+    const struct {
+        std::uint32_t Flag;
+        bool TFileVersionInfo::*Field;
+    } cases[] = {
+        {0x01, &TFileVersionInfo::DebugBuild},   {0x02, &TFileVersionInfo::PreRelease},
+        {0x04, &TFileVersionInfo::Patched},      {0x08, &TFileVersionInfo::PrivateBuild},
+        {0x10, &TFileVersionInfo::InfoInferred}, {0x20, &TFileVersionInfo::SpecialBuild},
+    };
+    for (const auto& c : cases) {
+        Version_Description description = Program_Description();
+        description.Fixed = Fixed_Info(c.Flag, c.Flag);
+        const TFileVersionInfo info = Read_Block(description);
+        for (const auto& other : cases)
+            EXPECT_EQ(info.*other.Field, other.Flag == c.Flag) << c.Flag << " " << other.Flag;
+    }
+}
