@@ -41,7 +41,7 @@ def main():
         args.stellarium_stars, sky_inputs.read_d3_magnitudes(args.d3_stars), boundaries)
     figures = stick_figures.read_figures(args.figures, [a for a, _, _ in table])
     try:
-        sky, _ = sky_builder.build(stars, table, figures, boundaries)
+        sky, figure_rows = sky_builder.build(stars, table, figures, boundaries)
         stats = sky_checks.check(sky)
     except (sky_builder.Build_Error, sky_checks.Check_Failed) as e:
         sys.exit(f"generate.py: the sky breaks its rules, nothing written:\n{e}")
@@ -64,7 +64,7 @@ def main():
     outputs = {
         "Builtin_Stars.cpp": table_writer.star_source(sky),
         "Builtin_Lines.cpp": table_writer.line_source(sky),
-        "SKY_PROVENANCE.md": table_writer.provenance(sky, sources, sky.line_notes, stats),
+        "SKY_PROVENANCE.md": table_writer.provenance(sky, sources, sky.line_notes, stats, figure_rows),
     }
     for name, text in outputs.items():
         with open(os.path.join(args.catalogue_dir, name), "w", newline="\n") as f:

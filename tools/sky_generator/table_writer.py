@@ -34,7 +34,44 @@ def line_source(sky):
     return "".join(out)
 
 
-def provenance(sky, sources, figures, stats):
+def _star_number(sky, hip):
+    for abbrev, _, _ in sky.table:
+        for i, r in enumerate(sky.blocks[abbrev], start=1):
+            if r.hip == hip:
+                return f"{abbrev} {i}"
+    return "none"
+
+
+def design_comparison(sky, figure_rows):
+    """Figures of this sky beside the ones the design describes for its own data."""
+    import given_rows
+    rows = [r for b in sky.blocks.values() for r in b]
+    hips = collections.Counter(r.hip for r in rows)
+    ends = [(l, e) for a in sky.lines for l, e1, e2 in sky.lines[a] for e in ((l.hip1, e1), (l.hip2, e2))]
+    close = sum(1 for l, (hip, e) in ends
+                if abs(e[2].fraction() - figure_rows[hip].dist.fraction()) <= 0.05)
+    neg_zero = sum(1 for r in rows for v in (r.abs_mag, r.dec) if v.units == 0 and v.negative)
+    pos_zero = sum(1 for r in rows for v in (r.abs_mag, r.ra, r.dec) if v.units == 0 and not v.negative)
+    out = [
+        ("stars at the 2500 ly cap", sum(r.dist.units == 25000 for r in rows), 214),
+        ("different HIP numbers", len(hips), 11273),
+        ("rows repeating a HIP number of their block", len(rows) - len(hips), 375),
+        ("negative magnitudes", sum(r.mag.negative for r in rows), 3),
+        ("values held as negative zero", neg_zero, 17),
+        ("values held as positive zero", pos_zero, 12),
+        ("line ends at the cap", sum(e[2].units == 250000 for _, (_, e) in ends), 15),
+        ("line ends within 0.05 ly of their star's Dist", close, 368),
+    ]
+    named = [("Ori", n, hip) for (n, hip) in sorted({(e, l.hip1 if k == 0 else l.hip2)
+             for l, _, _ in sky.lines["Ori"] for k, e in enumerate(given_rows.ORION_END_STARS[l.number - 1])})]
+    named += [("Tau", 2, 25428), ("Pup", 1, 39429), ("Pup", 5, 31685), ("Ori", 88, 29151),
+              ("CMa", 188, 33165), ("Cet", 205, 10826)]
+    moved = [(f"{a} {n}", _star_number(sky, hip), hip) for a, n, hip in named
+             if _star_number(sky, hip) != f"{a} {n}"]
+    return out, moved
+
+
+def provenance(sky, sources, figures, stats, figure_rows):
     kinds = collections.Counter(r.kind for b in sky.blocks.values() for r in b)
     total = sum(kinds.values())
     lines_given = sum(1 for a in sky.lines for l, _, _ in sky.lines[a] if l.given)
@@ -94,6 +131,26 @@ def provenance(sky, sources, figures, stats):
         out.append("\n## Other exceptions\n\n")
         for text in other:
             out.append(f"- {text}\n")
+    compared, moved = design_comparison(sky, figure_rows)
+    out.append("\n## Beside the design's description of its own data\n\n"
+               "The design fixes the given rows, the counts, the ranges and the relations, which "
+               "hold here; the statistics it reports for its own data differ with real data:\n\n"
+               "| figure | here | design |\n|---|---|---|\n")
+    for name, here, design in compared:
+        out.append(f"| {name} | {here} | {design} |\n")
+    out.append("\nLine ends on stars the design numbers, whose real magnitudes rank them elsewhere "
+               "(the ends themselves are exact):\n\n")
+    for want, got, hip in moved:
+        out.append(f"- HIP {hip}: design {want}, here {got}\n")
+    out.append("\n## Licences\n\n"
+               "The tables derive from files of stellarium-data and kstars-data, both GPL-2+ "
+               "(Debian copyright files), and from d3-celestial's star data, BSD-3-Clause; all "
+               "go back to ESA's Hipparcos catalogue. A program that carries the tables must be "
+               "distributable under the GPL, version 2 or later (GPL-3.0-or-later fits them and "
+               "Qt's LGPL-3 as well) and must reproduce d3-celestial's notice:\n\n"
+               "    Copyright (c) 2015, Olaf Frohn. All rights reserved. Redistribution and use in\n"
+               "    source and binary forms, with or without modification, are permitted under\n"
+               "    the BSD 3-Clause licence (node_modules/d3-celestial/LICENSE).\n")
     out.append("\n## Every row that is not plain real data\n\n")
     out.append("| constellation | star | HIP | kind | Mag | Dist | what and why |\n|---|---|---|---|---|---|---|\n")
     for abbrev, _, _ in sky.table:
