@@ -38,6 +38,9 @@ bool Fits(const Elf_Source& source, std::uint64_t offset, std::uint64_t count) {
 }
 
 bool Read_At(const Elf_Source& source, std::uint64_t offset, void* out, std::size_t count) {
+    // An empty section or table has nothing to read and may have no buffer either.
+    if (count == 0)
+        return Fits(source, offset, 0);
     return Fits(source, offset, count) && source.Read(offset, out, count);
 }
 
