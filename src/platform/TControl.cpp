@@ -38,6 +38,13 @@ void TControl::Set_Aligned_Bounds(int left, int top, int width, int height) {
     Apply_Geometry();
 }
 
+void TControl::Take_Bounds(int left, int top, int width, int height) {
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+}
+
 void TControl::Apply_Geometry() {
     if (m_widget)
         m_widget->setGeometry(m_left, m_top, std::max(0, m_width), std::max(0, m_height));

@@ -60,7 +60,11 @@ public:
 
 protected:
     static TShiftState Shift_Of(const QMouseEvent* event);
-    void Apply_Geometry();
+    // Gives the widget the control's bounds; a top-level window converts its outer size.
+    virtual void Apply_Geometry();
+    // Takes bounds the widget already has (a window moved or sized by the user) without
+    // applying them again.
+    void Take_Bounds(int left, int top, int width, int height);
 
 private:
     QPointer<QWidget> m_widget;

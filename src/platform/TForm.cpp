@@ -1,12 +1,158 @@
 #include "TForm.h"
 
+#include "Font_Substitutes.h"
 #include "Hooked_Widget.h"
+#include "TApplication.h"
+#include "Window_Manager.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMainWindow>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 
-TForm::TForm(TComponent* owner) : TWinControl(owner, new Hooked_Widget<QMainWindow>(this)) {
-    auto* client = new QWidget(Window());
-    Window()->setCentralWidget(client);
+namespace {
+
+// The program's active form: activation from another program does not change it, so a form
+// hears OnActivate only when it takes over from no form or from another form of the program.
+TForm* Active_Form = nullptr;
+
+TShiftState Shift_Of_Wheel(const QWheelEvent* event) {
+    TShiftState shift = 0;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (mods & Qt::AltModifier)
+        shift |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+TWindowState State_Of(Qt::WindowStates states) {
+    if (states & Qt::WindowMinimized)
+        return TWindowState::wsMinimized;
+    if (states & Qt::WindowMaximized)
+        return TWindowState::wsMaximized;
+    return TWindowState::wsNormal;
+}
+
+} // namespace
+
+// The window: reports moves, activation, state changes and the close box to the form. The close
+// box never closes the window by itself; the form decides.
+class Form_Window : public Hooked_Widget<QMainWindow> {
+public:
+    explicit Form_Window(TForm* form) : Hooked_Widget<QMainWindow>(form), m_form(form) {}
+    void Detach_Form() {
+        m_form = nullptr;
+        Detach();
+    }
+
+    void setVisible(bool visible) override {
+        if (visible && !isVisible() && m_form &&
+            m_form->WindowState() == TWindowState::wsMaximized && !Window_Manager_Running()) {
+            // Nobody will maximise the window once it is mapped: give it the area now, so the
+            // first layout and the first frame are those of the maximised window.
+            setGeometry(screen()->availableGeometry());
+        }
+        Hooked_Widget<QMainWindow>::setVisible(visible);
+        if (visible && m_form)
+            m_form->Window_Shown();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        const bool result = Hooked_Widget<QMainWindow>::event(e);
+        if (m_form && e->type() == QEvent::WindowActivate)
+            m_form->Window_Activated();
+        if (m_form && e->type() == QEvent::WindowStateChange)
+            m_form->Window_State_Changed();
+        return result;
+    }
+    void moveEvent(QMoveEvent* e) override {
+        Hooked_Widget<QMainWindow>::moveEvent(e);
+        if (m_form)
+            m_form->Window_Moved();
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (m_form)
+            m_form->Close();
+    }
+
+private:
+    TForm* m_form;
+};
+
+namespace {
+
+// The client area: its size changes are the form's resizes.
+class Client_Widget : public QWidget {
+public:
+    Client_Widget(TForm* form, QWidget* parent) : QWidget(parent), m_form(form) {}
+    void Detach_Form() { m_form = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (m_form)
+            m_form->Client_Resized();
+    }
+
+private:
+    TForm* m_form;
+};
+
+// Sees each wheel turn once, as it reaches the window, before any control does.
+class Wheel_Watch : public QObject {
+public:
+    Wheel_Watch(TForm* form, QObject* parent) : QObject(parent), m_form(form) {}
+    void Detach_Form() { m_form = nullptr; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (m_form && e->type() == QEvent::Wheel)
+            return m_form->Window_Wheel(static_cast<QWheelEvent*>(e));
+        return false;
+    }
+
+private:
+    TForm* m_form;
+};
+
+Form_Window* Window_Of(const TForm* form) {
+    return static_cast<Form_Window*>(form->Widget());
+}
+
+} // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, new Form_Window(this)) {
+    Substitute_Missing_Fonts();
+    Window()->setCentralWidget(new Client_Widget(this, Window()));
+    // A form is hidden until it is shown.
+    SetVisible(false);
+}
+
+TForm::~TForm() {
+    if (Active_Form == this)
+        Active_Form = nullptr;
+    // Children and the window go in the base destructors; no report may reach this form then.
+    if (Window_Of(this)) {
+        Window_Of(this)->Detach_Form();
+        static_cast<Client_Widget*>(Container_Widget())->Detach_Form();
+        if (m_wheel_watch)
+            static_cast<Wheel_Watch*>(m_wheel_watch)->Detach_Form();
+    }
 }
 
 QMainWindow* TForm::Window() const {
@@ -33,6 +179,117 @@ void TForm::SetCaption(const std::string& caption) {
     Window()->setWindowTitle(QString::fromLatin1(caption.c_str()));
 }
 
+void TForm::SetWindowState(TWindowState state) {
+    m_window_state = state;
+    Qt::WindowStates states =
+        Window()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == TWindowState::wsMaximized)
+        states |= Qt::WindowMaximized;
+    else if (state == TWindowState::wsMinimized)
+        states |= Qt::WindowMinimized;
+    Window()->setWindowState(states);
+}
+
+void TForm::SetColor(const QColor& color) {
+    QWidget* client = Container_Widget();
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, color);
+    client->setPalette(palette);
+    client->setAutoFillBackground(true);
+}
+
+void TForm::SetFont(const std::string& family, int char_height, bool bold) {
+    Window()->setFont(Pixel_Font(family, char_height, bold));
+}
+
+void TForm::SetIcon(const QIcon& icon) {
+    Window()->setWindowIcon(icon);
+}
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application && Application->MainForm() == this) {
+        // The window stays on the screen until the message loop has ended.
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caMinimize:
+        SetWindowState(TWindowState::wsMinimized);
+        break;
+    case TCloseAction::caFree:
+        Hide();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
+        break;
+    default:
+        Hide();
+        break;
+    }
+}
+
 void TForm::Show_Maximized() {
-    Window()->showMaximized();
+    SetWindowState(TWindowState::wsMaximized);
+    SetVisible(true);
+    Window()->setVisible(true);
+}
+
+void TForm::Apply_Geometry() {
+    // Left and Top place the frame; Width and Height include it.
+    QMargins frame;
+    if (const QWindow* handle = Window()->windowHandle())
+        frame = handle->frameMargins();
+    Window()->move(Left(), Top());
+    Window()->resize(std::max(0, Width() - frame.left() - frame.right()),
+                     std::max(0, Height() - frame.top() - frame.bottom()));
+}
+
+void TForm::Widget_Resized() {
+    const QRect outer = Window()->frameGeometry();
+    Take_Bounds(outer.x(), outer.y(), outer.width(), outer.height());
+}
+
+void TForm::Window_Moved() {
+    Widget_Resized();
+}
+
+void TForm::Client_Resized() {
+    Realign();
+    if (Window()->isVisible() && OnResize)
+        OnResize(this);
+}
+
+void TForm::Window_State_Changed() {
+    m_window_state = State_Of(Window()->windowState());
+}
+
+void TForm::Window_Activated() {
+    if (Active_Form == this)
+        return;
+    Active_Form = this;
+    if (OnActivate)
+        OnActivate(this);
+}
+
+bool TForm::Window_Wheel(QWheelEvent* event) {
+    // Only the vertical wheel counts; a sideways turn or a touchpad's pause carries no delta.
+    const int delta = event->angleDelta().y();
+    if (!OnMouseWheel || delta == 0)
+        return false;
+    bool handled = false;
+    const QPoint global = event->globalPosition().toPoint();
+    const TPoint mouse_pos{global.x(), global.y()};
+    OnMouseWheel(this, Shift_Of_Wheel(event), delta, mouse_pos, handled);
+    return handled;
+}
+
+void TForm::Window_Shown() {
+    if (m_wheel_watch || !Window()->windowHandle())
+        return;
+    m_wheel_watch = new Wheel_Watch(this, Window());
+    Window()->windowHandle()->installEventFilter(m_wheel_watch);
 }

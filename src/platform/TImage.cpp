@@ -15,10 +15,9 @@ protected:
         if (!bitmap || bitmap->Image().isNull())
             return;
         QPainter p(this);
-        if (m_image->m_stretch)
-            p.drawImage(rect(), bitmap->Image());
-        else
-            p.drawImage(0, 0, bitmap->Image());
+        const TRect dest = m_image->Dest_Rect();
+        p.drawImage(QRect(dest.Left, dest.Top, dest.Right - dest.Left, dest.Bottom - dest.Top),
+                    bitmap->Image());
     }
 
 private:
@@ -40,6 +39,46 @@ void TImage::SetStretch(bool stretch) {
         return;
     m_stretch = stretch;
     Picture_Changed();
+}
+
+void TImage::SetProportional(bool proportional) {
+    if (proportional == m_proportional)
+        return;
+    m_proportional = proportional;
+    Picture_Changed();
+}
+
+TRect TImage::Dest_Rect() const {
+    const TBitmap* bitmap = m_picture.Graphic();
+    int w = bitmap ? bitmap->Width() : 0;
+    int h = bitmap ? bitmap->Height() : 0;
+    const int cw = Width();
+    const int ch = Height();
+    if (m_stretch || (m_proportional && (w > cw || h > ch))) {
+        if (m_proportional && w > 0 && h > 0) {
+            // Fit the longer side first, then the other if it still sticks out.
+            const double aspect = static_cast<double>(w) / h;
+            if (w > h) {
+                w = cw;
+                h = static_cast<int>(cw / aspect);
+                if (h > ch) {
+                    h = ch;
+                    w = static_cast<int>(ch * aspect);
+                }
+            } else {
+                h = ch;
+                w = static_cast<int>(ch * aspect);
+                if (w > cw) {
+                    w = cw;
+                    h = static_cast<int>(cw / aspect);
+                }
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    return Rect(0, 0, w, h);
 }
 
 void TImage::Picture_Changed() {

@@ -59,15 +59,36 @@ void TMenuItem::SetBitmap(const QIcon& glyph) {
         m_action->setIcon(glyph);
 }
 
+void TMenuItem::SetAutoLineReduction(TMenuAutoFlag flag) {
+    m_auto_line_reduction = flag;
+    Apply_Line_Reduction();
+}
+
+bool TMenuItem::Reduces_Lines() const {
+    for (const TMenuItem* item = this; item; item = item->m_parent)
+        if (item->m_auto_line_reduction != TMenuAutoFlag::maParent)
+            return item->m_auto_line_reduction == TMenuAutoFlag::maAutomatic;
+    return true;
+}
+
+void TMenuItem::Apply_Line_Reduction() {
+    if (m_menu)
+        m_menu->setSeparatorsCollapsible(Reduces_Lines());
+    for (TMenuItem* item : m_items)
+        item->Apply_Line_Reduction();
+}
+
 void TMenuItem::Add(TMenuItem* item) {
     item->m_parent = this;
     m_items.push_back(item);
     if (!m_menu) {
         m_menu = new QMenu();
+        m_menu->setSeparatorsCollapsible(Reduces_Lines());
         if (m_action)
             m_action->setMenu(m_menu.data());
     }
     m_menu->addAction(item->m_action);
+    item->Apply_Line_Reduction();
 }
 
 void TMenuItem::Click() {

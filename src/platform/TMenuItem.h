@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QMenu>
 
+enum class TMenuAutoFlag { maAutomatic, maManual, maParent };
+
 // One entry of a menu: a caption ("&" marks the access key, "-" makes a separator), an optional
 // glyph, radio grouping, and the entries of its drop-down.
 class TMenuItem : public TComponent {
@@ -29,6 +31,10 @@ public:
     int GroupIndex() const { return m_group; }
     void SetGroupIndex(int group);
     void SetBitmap(const QIcon& glyph);
+    // Whether the drop-down hides separator lines at its ends and doubled ones. maParent takes
+    // the parent entry's choice; at the top of the menu that is maAutomatic.
+    TMenuAutoFlag AutoLineReduction() const { return m_auto_line_reduction; }
+    void SetAutoLineReduction(TMenuAutoFlag flag);
 
     void Add(TMenuItem* item);
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -44,6 +50,9 @@ public:
 
 private:
     void Sync();
+    bool Reduces_Lines() const;
+    void Apply_Line_Reduction();
+    TMenuAutoFlag m_auto_line_reduction{TMenuAutoFlag::maParent};
     std::string m_caption;
     bool m_checked{false}, m_enabled{true}, m_radio{false};
     int m_group{0};

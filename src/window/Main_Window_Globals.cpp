@@ -6,3 +6,5 @@ TForm_Main* Form_Main = nullptr;
 One_Based_Array<TCheckBox*, Max_Const> CheckBox_Const{};
 std::array<TImage*, 2> Image_Buffer{};
 std::uint8_t Buffer_Index = 0;
+bool Stop_Swing = false;
+std::uint8_t Language = 0;

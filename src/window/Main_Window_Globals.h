@@ -29,3 +29,10 @@ extern One_Based_Array<TCheckBox*, Max_Const> CheckBox_Const;
 // The two off-screen pictures, and the index of the one the next frame is drawn into.
 extern std::array<TImage*, 2> Image_Buffer;
 extern std::uint8_t Buffer_Index;
+
+// The request to end a running swing: set by the exit command, the close handler and a stop of
+// the swing; cleared when a swing starts.
+extern bool Stop_Swing;
+
+// The interface language: 0 German, 1 English. Every start is German.
+extern std::uint8_t Language;

@@ -1,15 +1,27 @@
-#include "catalogue/Uxmar_Unit_Variables.h"
+// The program: the catalogue first, then the application object, the main window from its
+// stored form, and the message loop until the window is closed.
 
-#include <QApplication>
+#include "Main_Window_Globals.h"
+#include "TForm_Main.h"
+#include "catalogue/Uxmar_Unit_Variables.h"
+#include "platform/TApplication.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
-    // The catalogue is complete before the application object exists.
     Fill_Catalogue();
-    int exit_code = 0;
     {
-        QApplication app(argc, argv);
-        app.setApplicationName("Uxmar");
+        TApplication application(argc, argv);
+        // The program icon, for the window and the task bar.
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/uxmar/MAINICON.png")));
+        Application->Initialize();
+        Application->SetHelpFile("UxmarDE.chm");
+        Application->SetTitle("Uxmar");
+        Application->CreateForm(Form_Main);
+        Application->Run();
+        // Leaving the block destroys the form with all its controls.
     }
     Free_Globals();
-    return exit_code;
+    return 0;
 }

@@ -1,0 +1,48 @@
+// The layout at every change of the window's size: dock the three panels anew, fit the few
+// controls that follow the size, size the buffers to the picture, centre the projection, and
+// recompute and redraw the view.
+
+#include "Main_Window_Globals.h"
+#include "TForm_Main.h"
+#include "platform/TButton.h"
+#include "platform/TImage.h"
+#include "platform/TLabel.h"
+#include "platform/TPanel.h"
+#include "platform/TTrackBar.h"
+#include "view/View_State.h"
+
+#include <algorithm>
+
+void TForm_Main::FormResize(TObject*) {
+    Panel_Bild->SetAlign(TAlign::alNone);
+    Panel_Rght->SetAlign(TAlign::alNone);
+    Panel_Bttm->SetAlign(TAlign::alNone);
+    Panel_Bttm->SetAlign(TAlign::alBottom);
+    Panel_Rght->SetAlign(TAlign::alRight);
+    Panel_Bild->SetAlign(TAlign::alClient);
+    // Qt paints every widget through the window's back buffer, so the picture panel is double
+    // buffered already and cannot flicker.
+
+    TrackBar_Incl->SetHeight(Panel_Rght->Height() - 25);
+    Label_Incl->SetTop(Panel_Rght->Height() - 15);
+    TrackBar_Azim->SetLeft(4);
+    TrackBar_Azim->SetWidth(Panel_Bild->Width() - 40);
+    Label_Azim->SetLeft(Panel_Bild->Width() - 15);
+    Button_Heliozentrisch->SetTop(TrackBar_Azim->Top() + 14);
+    Button_Heliozentrisch->SetLeft(Panel_Bild->Width() + 50);
+
+    // The picture inside the panel's bevel; a window too small for it leaves an empty picture.
+    const int picture_width = std::max(0, Panel_Bild->Width() - 2);
+    const int picture_height = std::max(0, Panel_Bild->Height() - 2);
+    for (TImage* buffer : Image_Buffer) {
+        buffer->Picture()->Bitmap()->SetWidth(picture_width);
+        buffer->Picture()->Bitmap()->SetHeight(picture_height);
+    }
+
+    Center_X = Panel_Bild->Width() / 2;
+    Center_Y = Panel_Bild->Height() / 2;
+
+    TrackBar_AzimChange(this);
+    TrackBar_InclChange(this);
+    ScrollBar_ZoomChange(this);
+}
