@@ -8,9 +8,9 @@
 namespace {
 
 constexpr std::array<const char*, 11> Driver_Texts = {
-    "Unknown Driver",   "Printer Driver", "Keyboard Driver", "Language Driver",
-    "Display Driver",   "Mouse Driver",   "Network Driver",  "System Driver",
-    "InstallableDriver", "Sound Driver",  "Communications Driver"};
+    "Unknown Driver",    "Printer Driver", "Keyboard Driver",      "Language Driver",
+    "Display Driver",    "Mouse Driver",   "Network Driver",       "System Driver",
+    "InstallableDriver", "Sound Driver",   "Communications Driver"};
 
 constexpr std::array<const char*, 4> Font_Texts = {"Unknown Font", "Raster Font", "Vector Font",
                                                    "Truetype Font"};

@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An exact-size heap copy, so that AddressSanitizer sees any read past the file.
     const std::vector<unsigned char> file(data, data + size);
-    const Elf_Source source{file.size(), [&file](std::uint64_t offset, void* out,
-                                                 std::size_t count) {
+    const Elf_Source source{file.size(),
+                            [&file](std::uint64_t offset, void* out, std::size_t count) {
                                 if (offset > file.size() || count > file.size() - offset)
                                     return false;
                                 std::memcpy(out, file.data() + offset, count);

@@ -11,13 +11,12 @@ void Run_Objcopy(const QStringList& arguments) {
     objcopy.start(QStringLiteral(UXMAR_OBJCOPY), arguments);
     if (!objcopy.waitForFinished(30000) || objcopy.exitStatus() != QProcess::NormalExit ||
         objcopy.exitCode() != 0)
-        throw std::runtime_error("objcopy failed: " +
-                                 objcopy.readAllStandardError().toStdString());
+        throw std::runtime_error("objcopy failed: " + objcopy.readAllStandardError().toStdString());
 }
 
 void Set_Executable(const std::string& path, bool executable) {
-    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                     QFile::WriteUser;
+    QFile::Permissions permissions =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
     if (executable)
         permissions |= QFile::ExeOwner | QFile::ExeUser;
     if (!QFile::setPermissions(QString::fromStdString(path), permissions))
@@ -92,8 +91,7 @@ std::string Fixture_Folder::Copy(const std::string& name, const std::string& sou
 
 std::string Fixture_Folder::Program_With_Block(const std::string& name,
                                                const std::vector<unsigned char>& block) {
-    const std::string block_file =
-        Write(name + ".block", std::string(block.begin(), block.end()));
+    const std::string block_file = Write(name + ".block", std::string(block.begin(), block.end()));
     const std::string path = Path(name);
     Run_Objcopy({QStringLiteral("--add-section"),
                  QString::fromStdString(std::string(Version_Section_Name) + "=" + block_file),

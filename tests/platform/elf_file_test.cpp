@@ -50,12 +50,14 @@ template <typename T> Bytes With(Bytes file, std::size_t at, T value) {
 // Where the header of the section called name lies in a well-formed 64-bit file.
 std::size_t Section_Header_At(const Bytes& file, const char* name) {
     const auto header = Get<Elf64_Ehdr>(file, 0);
-    const auto names = Get<Elf64_Shdr>(file, header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr));
+    const auto names =
+        Get<Elf64_Shdr>(file, header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr));
     for (std::size_t i = 0; i < header.e_shnum; ++i) {
         const std::size_t at = header.e_shoff + i * sizeof(Elf64_Shdr);
         const auto section = Get<Elf64_Shdr>(file, at);
-        if (std::strcmp(reinterpret_cast<const char*>(file.data() + names.sh_offset + section.sh_name),
-                        name) == 0)
+        if (std::strcmp(
+                reinterpret_cast<const char*>(file.data() + names.sh_offset + section.sh_name),
+                name) == 0)
             return at;
     }
     throw std::runtime_error(std::string("no section ") + name);
@@ -94,8 +96,7 @@ TEST_F(ElfFile, ReadsTheVersionSectionOfAProgramAndOfTheRealOne) {
 TEST_F(ElfFile, FindsNothingInDamagedHeaders) {
     const std::size_t version = Section_Header_At(program, Version_Section_Name);
     const auto header = Get<Elf64_Ehdr>(program, 0);
-    const std::size_t names =
-        header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr);
+    const std::size_t names = header.e_shoff + header.e_shstrndx * sizeof(Elf64_Shdr);
     const struct {
         const char* What;
         Bytes File;
@@ -159,11 +160,11 @@ TEST_F(ElfFile, TellsProgramsFromLibrariesAndOtherFiles) {
         With<std::uint32_t>(program, Segment_Header_At(program, PT_INTERP), PT_NOTE);
     EXPECT_TRUE(Is_Elf_Program(Memory(no_interpreter)));
     // ...and without that too it reads as a library.
-    const Bytes unmarked = With<std::uint32_t>(no_interpreter,
-                                               Segment_Header_At(program, PT_DYNAMIC), PT_NOTE);
+    const Bytes unmarked =
+        With<std::uint32_t>(no_interpreter, Segment_Header_At(program, PT_DYNAMIC), PT_NOTE);
     EXPECT_FALSE(Is_Elf_Program(Memory(unmarked)));
-    EXPECT_FALSE(Is_Elf_Program(
-        Memory(With<std::uint64_t>(no_interpreter, offsetof(Elf64_Ehdr, e_phoff), ~std::uint64_t{0}))));
+    EXPECT_FALSE(Is_Elf_Program(Memory(
+        With<std::uint64_t>(no_interpreter, offsetof(Elf64_Ehdr, e_phoff), ~std::uint64_t{0}))));
     EXPECT_FALSE(Is_Elf_Program(
         Memory(With<std::uint16_t>(no_interpreter, offsetof(Elf64_Ehdr, e_phentsize), 0))));
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QTableWidget* Table(const TStringGrid& grid) { return static_cast<QTableWidget*>(grid.Widget()); }
+QTableWidget* Table(const TStringGrid& grid) {
+    return static_cast<QTableWidget*>(grid.Widget());
+}
 } // namespace
 
 TEST(StringGrid, ShowsItsCellsColumnFirstWithTheSetSizes) {

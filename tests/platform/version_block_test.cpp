@@ -84,7 +84,8 @@ TEST(VersionBlockLookup, MatchesNamesWithoutRegardToCaseButOnlyWhole) {
 
 TEST(VersionBlockLookup, GivesAValueStoredEmptyAsAnEmptyString) {
     for (const char* name : {"InternalName", "ProductName", "Comments"}) {
-        const Lookup value = Look_Up(Program_Block, std::string("\\StringFileInfo\\040904E4\\") + name);
+        const Lookup value =
+            Look_Up(Program_Block, std::string("\\StringFileInfo\\040904E4\\") + name);
         ASSERT_TRUE(value.Found) << name;
         EXPECT_EQ(value.Bytes, Text("")) << name;
     }
@@ -97,10 +98,15 @@ TEST(VersionBlockLookup, GivesAValueStoredEmptyAsAnEmptyString) {
 }
 
 TEST(VersionBlockLookup, RefusesARootWithoutACompleteFixedPartButFindsItsChildren) {
-    Version_Node root{"VS_VERSION_INFO", Version_Value_Binary, std::vector<unsigned char>(51, 0xAB),
-                      {Version_Node{"VarFileInfo", Version_Value_Text, {},
-                                    {Version_Node{"Translation", Version_Value_Binary,
-                                                  {0x07, 0x04, 0xB0, 0x04}, {}}}}}};
+    Version_Node root{
+        "VS_VERSION_INFO",
+        Version_Value_Binary,
+        std::vector<unsigned char>(51, 0xAB),
+        {Version_Node{
+            "VarFileInfo",
+            Version_Value_Text,
+            {},
+            {Version_Node{"Translation", Version_Value_Binary, {0x07, 0x04, 0xB0, 0x04}, {}}}}}};
     const std::vector<unsigned char> block = Write_Version_Block(root);
     EXPECT_FALSE(Look_Up(block, "").Found);
     EXPECT_FALSE(Look_Up(block, "\\").Found);
@@ -111,7 +117,8 @@ TEST(VersionBlockLookup, RefusesATextValueWithoutItsNul) {
     Version_Node table{"040904E4", Version_Value_Text, {}, {}};
     table.Children.push_back({"FileVersion", Version_Value_Text, {'1', '.', '8'}, {}});
     table.Children.push_back(Version_Text_Node("ProductVersion", "1.0"));
-    Version_Node root{"VS_VERSION_INFO", Version_Value_Binary,
+    Version_Node root{"VS_VERSION_INFO",
+                      Version_Value_Binary,
                       std::vector<unsigned char>(sizeof(VS_FIXEDFILEINFO), 0),
                       {Version_Node{"StringFileInfo", Version_Value_Text, {}, {table}}}};
     const std::vector<unsigned char> block = Write_Version_Block(root);
@@ -146,9 +153,8 @@ TEST(VersionBlockLookup, FailsOnDamagedStructure) {
     for (const auto& c : cases)
         EXPECT_FALSE(Look_Up(c.Block, company).Found) << c.What;
     for (std::size_t size = 0; size < Program_Block.size(); ++size) {
-        const std::vector<unsigned char> prefix(Program_Block.begin(),
-                                                Program_Block.begin() +
-                                                    static_cast<std::ptrdiff_t>(size));
+        const std::vector<unsigned char> prefix(
+            Program_Block.begin(), Program_Block.begin() + static_cast<std::ptrdiff_t>(size));
         EXPECT_FALSE(Look_Up(prefix, "").Found) << size;
     }
 }
@@ -173,7 +179,7 @@ TEST(VersionBlockWriter, LaysNodesOutOnFourByteBoundaries) {
         Write_Version_Block({"A", Version_Value_Text, {'x', 0}, {Version_Text_Node("BC", "y")}});
     // Each length covers the node's children but not the padding after it.
     const std::vector<unsigned char> expected = {
-        26, 0, 2, 0, 1, 0, 'A', 0,   'x', 0, 0, 0,       // root: header, key, value, padding
+        26, 0, 2, 0, 1, 0, 'A', 0,   'x', 0, 0, 0,          // root: header, key, value, padding
         14, 0, 2, 0, 1, 0, 'B', 'C', 0,   0, 0, 0, 'y', 0}; // child: header, key, padding, value
     EXPECT_EQ(block, expected);
     EXPECT_EQ(Version_Table_Name({0x0407, 0x04B0}), "040704B0");

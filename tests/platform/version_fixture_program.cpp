@@ -1,2 +1,4 @@
 // A program with nothing in it, for the version tests to copy and give version sections.
-int main() { return 0; }
+int main() {
+    return 0;
+}

@@ -32,7 +32,8 @@ protected:
         unsigned int length = 0;
         if (VerQueryValueA(data.data(), path, &value, &length) == 0)
             return "<none>";
-        return std::string(static_cast<const char*>(value), ::strnlen(static_cast<const char*>(value), length));
+        return std::string(static_cast<const char*>(value),
+                           ::strnlen(static_cast<const char*>(value), length));
     }
 };
 
@@ -84,18 +85,18 @@ TEST_F(VersionCalls, ReadTheFileAgainAtEveryCall) {
     Version_Description changed = Program_Description();
     changed.String_Tables[0].Strings[2].second = "1.9.0.0";
     folder.Program_With_Block("program", Build_Version_Block(changed));
-    ASSERT_NE(GetFileVersionInfoA(file.c_str(), 0, static_cast<std::uint32_t>(data.size()),
-                                  data.data()),
-              0);
+    ASSERT_NE(
+        GetFileVersionInfoA(file.c_str(), 0, static_cast<std::uint32_t>(data.size()), data.data()),
+        0);
     EXPECT_EQ(Query_Text(data, "\\StringFileInfo\\040904E4\\FileVersion"), "1.9.0.0");
 }
 
 TEST_F(VersionCalls, LeaveABufferTooSmallForTheBlockUntouched) {
     const std::string file = folder.Program_With_Block("program", block);
     std::vector<unsigned char> data(block.size() - 1, 0);
-    EXPECT_EQ(GetFileVersionInfoA(file.c_str(), 0, static_cast<std::uint32_t>(data.size()),
-                                  data.data()),
-              0);
+    EXPECT_EQ(
+        GetFileVersionInfoA(file.c_str(), 0, static_cast<std::uint32_t>(data.size()), data.data()),
+        0);
     EXPECT_EQ(data, std::vector<unsigned char>(block.size() - 1, 0));
     // A zero-filled buffer, as a reader allocates it, holds no block.
     EXPECT_EQ(Query_Text(data, ""), "<none>");

@@ -99,7 +99,8 @@ TEST_F(VersionGrid, ShowsThePrivateBuildFlagBeforeTheSpecialBuildFlag) {
         std::uint32_t Flags;
         const char* Private_Row;
         const char* Special_Row;
-    } cases[] = {{0x00, "No", "No"}, {0x08, "Yes", "No"}, {0x20, "No", "Yes"}, {0x28, "Yes", "Yes"}};
+    } cases[] = {
+        {0x00, "No", "No"}, {0x08, "Yes", "No"}, {0x20, "No", "Yes"}, {0x28, "Yes", "Yes"}};
     for (const auto& c : cases) {
         Version_Description description = Program_Description();
         description.Fixed = Fixed_Info(c.Flags, c.Flags);

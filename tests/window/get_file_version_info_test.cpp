@@ -139,8 +139,8 @@ TEST_F(FileVersionReader, GivesOnlyTheTypeNameForFilesWithoutVersionInformation)
 
 TEST_F(FileVersionReader, StopsAfterTheTypeNameForAFileTheExecutableQueryRejects) {
     // Version information and all, but not to be run.
-    const std::string program = folder.Program_With_Block(
-        "program", Build_Version_Block(Program_Description()));
+    const std::string program =
+        folder.Program_With_Block("program", Build_Version_Block(Program_Description()));
     ASSERT_EQ(Read(program).FileVersion, "1.8.0.0");
     const std::string not_runnable = folder.Copy("not_runnable", program, false);
     Expect_Only_Type_Name(Read(not_runnable), Program_Type_Name());
@@ -182,11 +182,10 @@ TEST_F(FileVersionReader, NamesTheStringTableByFourHexDigitsOfLanguageAndOfCodeP
         EXPECT_EQ(info.PrivateBuildStr, "R") << c.Path;
 
         Version_Reading reading;
-        const unsigned char entry[4] = {
-            static_cast<unsigned char>(c.Translation.Language & 0xFF),
-            static_cast<unsigned char>(c.Translation.Language >> 8),
-            static_cast<unsigned char>(c.Translation.Code_Page & 0xFF),
-            static_cast<unsigned char>(c.Translation.Code_Page >> 8)};
+        const unsigned char entry[4] = {static_cast<unsigned char>(c.Translation.Language & 0xFF),
+                                        static_cast<unsigned char>(c.Translation.Language >> 8),
+                                        static_cast<unsigned char>(c.Translation.Code_Page & 0xFF),
+                                        static_cast<unsigned char>(c.Translation.Code_Page >> 8)};
         reading.Value = const_cast<unsigned char*>(entry);
         reading.Value_Length = 4;
         reading.Block = Build_Version_Block(description);
@@ -197,8 +196,8 @@ TEST_F(FileVersionReader, NamesTheStringTableByFourHexDigitsOfLanguageAndOfCodeP
 
 TEST_F(FileVersionReader, ReadsNothingFromATranslationTableShorterThanAnEntry) {
     const VS_FIXEDFILEINFO fixed = Fixed_Info(0x3F, 0x08);
-    const Version_Node root = Version_Root(
-        &fixed, {0x09, 0x04}, {Version_Text_Node("FileVersion", "3.1")});
+    const Version_Node root =
+        Version_Root(&fixed, {0x09, 0x04}, {Version_Text_Node("FileVersion", "3.1")});
     const TFileVersionInfo info =
         Read(folder.Program_With_Block("short_table", Write_Version_Block(root)));
     Expect_No_Strings(info);
@@ -207,8 +206,8 @@ TEST_F(FileVersionReader, ReadsNothingFromATranslationTableShorterThanAnEntry) {
 }
 
 TEST_F(FileVersionReader, ReadsTheStringsOfABlockWithoutAFixedPart) {
-    const Version_Node root = Version_Root(nullptr, {0x09, 0x04, 0xE4, 0x04},
-                                           {Version_Text_Node("FileVersion", "3.1")});
+    const Version_Node root =
+        Version_Root(nullptr, {0x09, 0x04, 0xE4, 0x04}, {Version_Text_Node("FileVersion", "3.1")});
     const TFileVersionInfo info =
         Read(folder.Program_With_Block("no_fixed_part", Write_Version_Block(root)));
     EXPECT_EQ(info.FileVersion, "3.1");

@@ -21,7 +21,9 @@
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
 std::uint32_t Number(const QJsonObject& object, const char* name, std::uint32_t max) {
     const QJsonValue value = object.value(QLatin1String(name));
@@ -45,7 +47,8 @@ void Version_Number(const QJsonObject& object, const char* name, std::uint32_t& 
         field[i] = number;
     }
     if (!ok)
-        Fail(std::string("\"") + name + "\": expected four numbers up to 65535, such as \"1.8.0.0\"");
+        Fail(std::string("\"") + name +
+             "\": expected four numbers up to 65535, such as \"1.8.0.0\"");
     ms = field[0] << 16 | field[1];
     ls = field[2] << 16 | field[3];
 }
@@ -93,7 +96,8 @@ Version_Description Read_Description(const QByteArray& json) {
 
     for (const QJsonValue table_json : root.value(QLatin1String("string_tables")).toArray()) {
         Version_String_Table table{Translation(table_json), {}};
-        for (const QJsonValue pair : table_json.toObject().value(QLatin1String("strings")).toArray()) {
+        for (const QJsonValue pair :
+             table_json.toObject().value(QLatin1String("strings")).toArray()) {
             const QJsonArray name_value = pair.toArray();
             if (name_value.size() != 2)
                 Fail("\"strings\": expected pairs of name and value");
@@ -112,7 +116,8 @@ std::string Section_Source(const std::vector<unsigned char>& block, const char* 
                          "; do not edit.\n"
                          "// The program's version block, in a section that is not loaded.\n"
                          "__asm__(\".pushsection " +
-                         Version_Section_Name + ",\\\"\\\",%progbits\\n\"\n"
+                         Version_Section_Name +
+                         ",\\\"\\\",%progbits\\n\"\n"
                          "        \".balign 4\\n\"\n";
     char byte[8];
     for (std::size_t i = 0; i < block.size(); ++i) {
@@ -144,9 +149,12 @@ int main(int argc, char** argv) {
         QFile input(QFile::decodeName(argv[1]));
         if (!input.open(QIODevice::ReadOnly))
             Fail("cannot read the description");
-        const std::vector<unsigned char> block = Build_Version_Block(Read_Description(input.readAll()));
+        const std::vector<unsigned char> block =
+            Build_Version_Block(Read_Description(input.readAll()));
         Write_File(argv[2], std::string(block.begin(), block.end()));
-        Write_File(argv[3], Section_Source(block, QFile::decodeName(argv[1]).section(u'/', -1).toUtf8().constData()));
+        Write_File(argv[3],
+                   Section_Source(
+                       block, QFile::decodeName(argv[1]).section(u'/', -1).toUtf8().constData()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.what());
         return 1;
