@@ -1,5 +1,7 @@
 #include "Raster_Ellipse.h"
 
+#include "Pixel_Runs.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -76,7 +78,8 @@ void Fill_Span(const Raster_Surface& s, std::int64_t y, std::int64_t x_begin, st
     if (x_begin >= x_end)
         return;
     std::uint32_t* row = s.Pixels + y * s.Stride;
-    std::fill(row + x_begin, row + x_end, color);
+    Fill_Run(row + x_begin, x_end - x_begin, color);
+    s.Mark_Span(int(y), int(x_begin), int(x_end));
 }
 
 } // namespace
@@ -93,8 +96,10 @@ void Raster_Ellipse(const Raster_Surface& surface, std::int32_t left, std::int32
 
     // The common case of the star field: a single pixel.
     if (w == 1 && h == 1) {
-        if (x0 >= 0 && x0 < surface.Width && y0 >= 0 && y0 < surface.Height)
+        if (x0 >= 0 && x0 < surface.Width && y0 >= 0 && y0 < surface.Height) {
             surface.Pixels[y0 * surface.Stride + x0] = pen;
+            surface.Mark(int(y0), int(x0));
+        }
         return;
     }
 

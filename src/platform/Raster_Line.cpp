@@ -106,13 +106,39 @@ void Raster_Line(const Raster_Surface& surface, std::int32_t x0, std::int32_t y0
     const std::ptrdiff_t minor_step = x_major ? y_step : x_step;
     std::ptrdiff_t at = x_major ? n * surface.Stride + m : m * surface.Stride + n;
     std::uint32_t* const pixels = surface.Pixels;
-    for (std::int64_t count = last - first + 1; count > 0; --count) {
+    const std::int64_t count = last - first + 1;
+    if (!surface.Damage) {
+        for (std::int64_t i = 0; i < count; ++i) {
+            pixels[at] = color;
+            at += major_step;
+            rest += two_minor;
+            if (rest >= two_major) {
+                rest -= two_major;
+                at += minor_step;
+            }
+        }
+        return;
+    }
+    // The same walk, keeping the coordinates to mark the pieces it passes through.
+    int x = static_cast<int>(x_major ? m : n);
+    int y = static_cast<int>(x_major ? n : m);
+    const int x_move = x_major ? sx : 0, y_move = x_major ? 0 : sy;       // per step
+    const int x_minor = x_major ? 0 : sx, y_minor = x_major ? sy : 0;     // per minor step
+    std::uint64_t* const marks = surface.Damage->Words.data();
+    const std::ptrdiff_t words_per_row = surface.Damage->Words_Per_Row;
+    for (std::int64_t i = 0; i < count; ++i) {
         pixels[at] = color;
+        const unsigned piece = unsigned(x) >> Damage_Map::Piece_Shift;
+        marks[y * words_per_row + (piece >> 6)] |= std::uint64_t(1) << (piece & 63);
         at += major_step;
+        x += x_move;
+        y += y_move;
         rest += two_minor;
         if (rest >= two_major) {
             rest -= two_major;
             at += minor_step;
+            x += x_minor;
+            y += y_minor;
         }
     }
 }

@@ -1,11 +1,32 @@
 #include "TBitmap.h"
 
+#include "Pixel_Runs.h"
+#include "Pixel_Store.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr QRgb Opaque_Black = 0xFF000000u;
+constexpr std::uint32_t Opaque_Black = 0xFF000000u;
+
+// The marked pieces of a frame are scattered cache lines; asking for a row's lines a few rows
+// ahead keeps several misses in flight instead of waiting for each in turn.
+constexpr int Prefetch_Rows = 6;
+
+void Prefetch_Marked(const Damage_Map& map, const std::uint64_t* marks, int width,
+                     const std::uint32_t* row, bool for_writing) {
+    For_Each_Marked_Run(marks, map.Words_Per_Row, width, [&](int b, int e) {
+        for (int x = b; x < e; x += Damage_Map::Piece_Width) {
+            if (for_writing)
+                __builtin_prefetch(row + x, 1);
+            else
+                __builtin_prefetch(row + x, 0);
+        }
+    });
 }
+
+std::uint32_t* Row_Of(const Raster_Surface& s, int y) { return s.Pixels + std::ptrdiff_t(y) * s.Stride; }
+} // namespace
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
@@ -13,28 +34,141 @@ void TBitmap::SetSize(int width, int height) {
     if (width == m_width && height == m_height)
         return;
     QImage resized;
+    Damage_Map damage;
     if (width > 0 && height > 0) {
-        resized = QImage(width, height, QImage::Format_RGB32);
-        // A size Qt cannot allocate leaves a null image: the bitmap then shows and draws nothing.
+        resized = Make_Pixel_Image(width, height);
+        // A size that cannot be allocated leaves a null image: the bitmap then shows and draws
+        // nothing.
         if (!resized.isNull()) {
-            resized.fill(Opaque_Black);
+            damage.Resize(width, height);
+            damage.Known = true;
+            damage.Base = Opaque_Black;
             const int keep_w = std::min(width, m_image.width());
             const int keep_h = std::min(height, m_image.height());
-            for (int y = 0; y < keep_h; ++y)
+            const bool old_black = m_damage.Known && m_damage.Base == Opaque_Black;
+            for (int y = 0; y < keep_h; ++y) {
                 std::memcpy(resized.scanLine(y), m_image.constScanLine(y),
                             std::size_t(keep_w) * sizeof(QRgb));
+                // What was kept may differ from black where the old map says so, or anywhere if
+                // the old bitmap was not known to be black around its marks.
+                if (keep_w <= 0)
+                    continue;
+                if (old_black) {
+                    const std::uint64_t* old_row = m_damage.Row(y);
+                    For_Each_Marked_Run(old_row, m_damage.Words_Per_Row, keep_w,
+                                        [&](int b, int e) { damage.Mark_Span(y, b, e); });
+                } else {
+                    damage.Mark_Span(y, 0, keep_w);
+                }
+            }
         }
     }
     m_image = std::move(resized);
+    m_damage = std::move(damage);
     m_width = width;
     m_height = height;
+    m_surface = {};
+    m_image_handed_out = true; // take the surface afresh
     Changed();
 }
 
 Raster_Surface TBitmap::Surface() {
     if (m_image.isNull())
         return {};
-    auto* pixels = reinterpret_cast<std::uint32_t*>(m_image.bits());
-    return {pixels, m_image.width(), m_image.height(),
-            static_cast<std::ptrdiff_t>(m_image.bytesPerLine() / 4)};
+    // bits() unshares the image from any copy handed out since; the pixels stay the same, so
+    // the damage map stays true.
+    if (m_image_handed_out || !m_surface.Pixels) {
+        m_surface = {reinterpret_cast<std::uint32_t*>(m_image.bits()), m_image.width(),
+                     m_image.height(), static_cast<std::ptrdiff_t>(m_image.bytesPerLine() / 4),
+                     &m_damage};
+        m_image_handed_out = false;
+    }
+    return m_surface;
+}
+
+void TBitmap::Fill_Whole(std::uint32_t color) {
+    const Raster_Surface s = Surface();
+    if (s.Empty())
+        return;
+    if (m_damage.Known && m_damage.Base == color) {
+        for (int y = 0; y < s.Height; ++y) {
+            if (y + Prefetch_Rows < s.Height)
+                Prefetch_Marked(m_damage, m_damage.Row(y + Prefetch_Rows), s.Width,
+                                Row_Of(s, y + Prefetch_Rows), true);
+            std::uint64_t* marks = m_damage.Row(y);
+            std::uint32_t* row = Row_Of(s, y);
+            For_Each_Marked_Run(marks, m_damage.Words_Per_Row, s.Width,
+                                [&](int b, int e) { Fill_Run(row + b, e - b, color); });
+        }
+    } else {
+        for (int y = 0; y < s.Height; ++y)
+            Fill_Run(Row_Of(s, y), s.Width, color);
+    }
+    m_damage.Clear();
+    m_damage.Known = true;
+    m_damage.Base = color;
+}
+
+void TBitmap::Copy_Whole_From(TBitmap& source) {
+    const Raster_Surface to = Surface();
+    const Raster_Surface from = source.Surface();
+    if (to.Empty() || from.Empty() || from.Width < to.Width || from.Height < to.Height)
+        return;
+    const Damage_Map& theirs = source.m_damage;
+    const int words = m_damage.Words_Per_Row; // never more than the source's: it is as wide
+    const bool sparse = m_damage.Known && theirs.Known && m_damage.Base == theirs.Base;
+    std::uint64_t merged[64];
+    std::uint64_t ahead[64];
+    auto merge_row = [&](int y, std::uint64_t* out) {
+        const std::uint64_t* mine = m_damage.Row(y);
+        const std::uint64_t* their_row = source.m_damage.Row(y);
+        for (int w = 0; w < words; ++w)
+            out[w] = mine[w] | their_row[w];
+    };
+    for (int y = 0; y < to.Height; ++y) {
+        std::uint32_t* to_row = Row_Of(to, y);
+        const std::uint32_t* from_row = Row_Of(from, y);
+        std::uint64_t* mine = m_damage.Row(y);
+        const std::uint64_t* their_row = source.m_damage.Row(y);
+        if (sparse && words <= 64) {
+            if (y + Prefetch_Rows < to.Height) {
+                const int y_ahead = y + Prefetch_Rows;
+                merge_row(y_ahead, ahead);
+                const std::uint32_t* from_ahead = Row_Of(from, y_ahead);
+                const std::uint32_t* to_ahead = Row_Of(to, y_ahead);
+                For_Each_Marked_Run(ahead, words, to.Width, [&](int b, int e) {
+                    for (int x = b; x < e; x += Damage_Map::Piece_Width) {
+                        __builtin_prefetch(from_ahead + x, 0);
+                        __builtin_prefetch(to_ahead + x, 1);
+                    }
+                });
+            }
+            // Where neither bitmap is marked both hold the base colour already.
+            merge_row(y, merged);
+            For_Each_Marked_Run(merged, words, to.Width, [&](int b, int e) {
+                Copy_Run(to_row + b, from_row + b, e - b);
+            });
+        } else {
+            std::memcpy(to_row, from_row, std::size_t(to.Width) * sizeof(std::uint32_t));
+        }
+        // Our pieces now hold what the source's hold, as far as our width reaches.
+        for (int w = 0; w < words; ++w)
+            mine[w] = their_row[w];
+    }
+    m_damage.Known = theirs.Known;
+    m_damage.Base = theirs.Base;
+}
+
+void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, m_width);
+    bottom = std::min(bottom, m_height);
+    if (left < right && top < bottom && !m_image.isNull())
+        m_damage.Mark_Rect(left, top, right, bottom);
+}
+
+QImage& TBitmap::Image_For_Painting() {
+    m_image_handed_out = true;
+    return m_image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Damage_Map.h"
 #include "Raster_Surface.h"
 #include "TCanvas.h"
 #include "TComponent.h"
@@ -24,23 +25,39 @@ public:
 
     TCanvas* Canvas() { return &m_canvas; }
 
-    // The pixels as Qt shows them; a null image while either size is 0.
-    const QImage& Image() const { return m_image; }
-    QImage& Qt_Image() { return m_image; }
+    // The pixels as Qt shows them; a null image while either size is 0. Read only: all drawing
+    // goes through the canvas.
+    const QImage& Image() const {
+        m_image_handed_out = true;
+        return m_image;
+    }
 
     // Called after the size or any pixel changed (the picture that shows the bitmap repaints).
     TNotifyEvent OnChange;
 
-    // What the canvas draws on, unshared from any copy of the image taken meanwhile.
+private:
+    friend class TCanvas;
+
+    // What the canvas draws on: unshared from any copy of the image taken meanwhile, and with
+    // the damage map that every write marks.
     Raster_Surface Surface();
     void Changed() {
         if (OnChange)
             OnChange(this);
     }
+    // Every pixel set to color; only the marked pieces are written when the rest has it already.
+    void Fill_Whole(std::uint32_t color);
+    // This bitmap's whole area from the same area of source, which is at least as large.
+    void Copy_Whole_From(TBitmap& source);
+    // After Qt itself painted into the rectangle.
+    void Mark_Painted(int left, int top, int right, int bottom);
+    QImage& Image_For_Painting();
 
-private:
     QImage m_image;
     int m_width{0};
     int m_height{0};
+    mutable bool m_image_handed_out{false};
+    Raster_Surface m_surface;
+    Damage_Map m_damage;
     TCanvas m_canvas{*this};
 };

@@ -1,6 +1,7 @@
 #include "TCanvas.h"
 
 #include "Raster_Ellipse.h"
+#include "Pixel_Runs.h"
 #include "Raster_Line.h"
 #include "TBitmap.h"
 
@@ -21,14 +22,13 @@ void TCanvas::FillRect(const TRect& rect) {
     if (s.Empty() || left >= right || top >= bottom)
         return;
     const std::uint32_t color = To_Qt_Rgb(Brush.Color);
-    if (left == 0 && right == s.Width && s.Stride == s.Width) {
-        // Whole rows of a gapless bitmap: one run, the shape of the per-frame clear.
-        std::uint32_t* first = s.Pixels + std::ptrdiff_t(top) * s.Stride;
-        std::fill(first, first + std::ptrdiff_t(bottom - top) * s.Stride, color);
+    if (left == 0 && top == 0 && right == s.Width && bottom == s.Height) {
+        m_bitmap.Fill_Whole(color);
     } else {
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = s.Pixels + std::ptrdiff_t(y) * s.Stride;
-            std::fill(row + left, row + right, color);
+            Fill_Run(row + left, right - left, color);
+            s.Mark_Span(y, left, right);
         }
     }
     m_bitmap.Changed();
@@ -62,6 +62,8 @@ void Copy_Block(const Raster_Surface& to, std::int64_t to_x, std::int64_t to_y,
     if (w <= 0 || h <= 0)
         return;
 
+    for (std::int64_t r = 0; r < h; ++r)
+        to.Mark_Span(int(to_y + r), int(to_x), int(to_x + w));
     std::uint32_t* to_row = to.Pixels + to_y * to.Stride + to_x;
     const std::uint32_t* from_row = from.Pixels + from_y * from.Stride + from_x;
     if (w == to.Width && w == from.Width && to.Stride == w && from.Stride == w) {
@@ -92,16 +94,23 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
     const Raster_Surface from = source->m_bitmap.Surface();
     if (to.Empty() || from.Empty())
         return;
-    if (dw == sw && dh == sh) {
+    const bool whole_from_origin = dest == Rect(0, 0, to.Width, to.Height) && src == dest &&
+                                   from.Width >= to.Width && from.Height >= to.Height;
+    if (whole_from_origin && source != this) {
+        // The shape of every frame: the whole picture from the top left of the back buffer.
+        m_bitmap.Copy_Whole_From(source->m_bitmap);
+    } else if (dw == sw && dh == sh) {
         Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
     } else {
         // Stretching is rare (never in a frame of the sky view); Qt does it, nearest pixel.
         const QImage& shown = source->m_bitmap.Image();
         const QImage from_image = source == this ? shown.copy() : shown;
-        QPainter painter(&m_bitmap.Qt_Image());
+        QPainter painter(&m_bitmap.Image_For_Painting());
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(QRectF(dest.Left, dest.Top, dw, dh), from_image,
                           QRectF(src.Left, src.Top, sw, sh));
+        painter.end();
+        m_bitmap.Mark_Painted(dest.Left, dest.Top, dest.Right, dest.Bottom);
     }
     m_bitmap.Changed();
 }

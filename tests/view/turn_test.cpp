@@ -12,6 +12,9 @@
 namespace {
 
 bool Same_Bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+// Equal as numbers: a -0.0 start-up coordinate (a declination of -0.0) comes out of the turn
+// as +0.0 (-0.0 * 1 + (+0.0) * 0).
+bool Same_Value(float a, float b) { return a == b; }
 
 void Set_Angles(double azim_deg, double incl_deg) {
     Azim_Deg = azim_deg;
@@ -56,18 +59,18 @@ TEST_F(TurnTest, StartViewLeavesEveryPointWhereItWas) {
     for (int k = 1; k <= Max_Const; ++k) {
         for (int j = 1; j <= Const_Stars[k].StarCount; ++j) {
             const Star_Type& s = Const_Stars[k].Stars[j];
-            ASSERT_TRUE(Same_Bits(s.ViewX, s.X) && Same_Bits(s.ViewY, s.Y) && Same_Bits(s.ViewZ, s.Z) &&
-                        Same_Bits(s.AzX, s.X) && Same_Bits(s.AzY, s.Y) && Same_Bits(s.AzZ, s.Z))
+            ASSERT_TRUE(Same_Value(s.ViewX, s.X) && Same_Value(s.ViewY, s.Y) && Same_Value(s.ViewZ, s.Z) &&
+                        Same_Value(s.AzX, s.X) && Same_Value(s.AzY, s.Y) && Same_Value(s.AzZ, s.Z))
                 << k << "/" << j;
         }
         for (int j = 1; j <= Const_Lines[k].LineCount; ++j) {
             const Line_Type& l = Const_Lines[k].Lines[j];
-            ASSERT_TRUE(Same_Bits(l.ViewX1, l.X1) && Same_Bits(l.ViewY1, l.Y1) &&
-                        Same_Bits(l.ViewZ1, l.Z1) && Same_Bits(l.ViewX2, l.X2) &&
-                        Same_Bits(l.ViewY2, l.Y2) && Same_Bits(l.ViewZ2, l.Z2) &&
-                        Same_Bits(l.SphViewX1, l.SphX1) && Same_Bits(l.SphViewY1, l.SphY1) &&
-                        Same_Bits(l.SphViewZ1, l.SphZ1) && Same_Bits(l.SphViewX2, l.SphX2) &&
-                        Same_Bits(l.SphViewY2, l.SphY2) && Same_Bits(l.SphViewZ2, l.SphZ2))
+            ASSERT_TRUE(Same_Value(l.ViewX1, l.X1) && Same_Value(l.ViewY1, l.Y1) &&
+                        Same_Value(l.ViewZ1, l.Z1) && Same_Value(l.ViewX2, l.X2) &&
+                        Same_Value(l.ViewY2, l.Y2) && Same_Value(l.ViewZ2, l.Z2) &&
+                        Same_Value(l.SphViewX1, l.SphX1) && Same_Value(l.SphViewY1, l.SphY1) &&
+                        Same_Value(l.SphViewZ1, l.SphZ1) && Same_Value(l.SphViewX2, l.SphX2) &&
+                        Same_Value(l.SphViewY2, l.SphY2) && Same_Value(l.SphViewZ2, l.SphZ2))
                 << k << "/" << j;
         }
     }
