@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <cstdint>
+#include <string>
+
+struct xcb_connection_t;
+
+// A private X display for end-to-end tests: a bare Xvfb server (no window manager) and a
+// connection to it, to look at the screen and to talk to windows as a window manager would.
+class X11_Session {
+public:
+    X11_Session(int width, int height);
+    ~X11_Session();
+    X11_Session(const X11_Session&) = delete;
+    X11_Session& operator=(const X11_Session&) = delete;
+
+    bool Running() const { return m_connection != nullptr; }
+    const std::string& Display() const { return m_display; }
+    const std::string& Failure() const { return m_failure; }
+
+    // The whole screen as it is now.
+    QImage Grab() const;
+
+    // The largest viewable top-level window of the process, or 0.
+    std::uint32_t Window_Of(qint64 pid) const;
+    // Left, top, width and height of a top-level window.
+    bool Geometry(std::uint32_t window, int& left, int& top, int& width, int& height) const;
+    // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
+    void Ask_To_Close(std::uint32_t window) const;
+
+private:
+    std::uint32_t Atom(const char* name) const;
+    QProcess m_server;
+    std::string m_display;
+    std::string m_failure;
+    xcb_connection_t* m_connection{nullptr};
+    std::uint32_t m_root{0};
+    int m_width, m_height;
+};

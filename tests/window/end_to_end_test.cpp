@@ -1,0 +1,239 @@
+// Starts the real program on a bare X server, waits for its first frame, checks the picture
+// against the catalogue, and closes the window the way a window manager's close box does.
+
+#include "X11_Session.h"
+#include "catalogue/Uxmar_Unit_Variables.h"
+#include "view/Project_Point.h"
+#include "view/Rotate_Lines.h"
+#include "view/Rotate_Stars.h"
+#include "view/Star_Disc.h"
+#include "view/Truncate_To_Pixel.h"
+#include "view/View_State.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Screen_W = 1280;
+constexpr int Screen_H = 1024;
+constexpr int Orion = 60;
+
+struct Pixel {
+    int X, Y;
+};
+
+// Where the start view puts Orion, in picture coordinates: the stars' disc centres and the
+// middles of the blue lines, for a picture panel of the given outer size.
+struct Start_View {
+    std::vector<Pixel> Stars;
+    std::vector<Pixel> Line_Middles;
+};
+
+Start_View Orion_At_Start(int panel_w, int panel_h) {
+    Azim_Deg = Incl_Deg = 0;
+    Cos_Azim = Cos_Incl = 1;
+    Sin_Azim = Sin_Incl = 0;
+    Dist_Pivot = 500;
+    Rot_Angle = Sin_Rot = 0;
+    Cos_Rot = 1;
+    Zoom_Factor = 800;
+    Center_X = panel_w / 2;
+    Center_Y = panel_h / 2;
+    Rotate_Stars();
+    Rotate_Lines();
+
+    const int w = panel_w - 2, h = panel_h - 2;
+    const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    Start_View view;
+    const ConstStar_Type& block = Const_Stars[Orion];
+    for (int j = 1; j <= block.StarCount; ++j) {
+        const Star_Type& s = block.Stars[j];
+        if (s.Mag > Magnitude_Cut)
+            break;
+        const Projected_Point p = Project_Point(s.ViewX, s.ViewY, s.ViewZ, s.Dist);
+        const Pixel c{Truncate_To_Pixel(p.U), Truncate_To_Pixel(p.V)};
+        if (p.In_Front && inside(c.X, c.Y))
+            view.Stars.push_back(c);
+    }
+    const ConstLine_Type& figure = Const_Lines[Orion];
+    for (int j = 1; j <= figure.LineCount; ++j) {
+        const Line_Type& l = figure.Lines[j];
+        const Projected_Point a = Project_Point(l.ViewX1, l.ViewY1, l.ViewZ1, l.Dist1);
+        const Projected_Point b = Project_Point(l.ViewX2, l.ViewY2, l.ViewZ2, l.Dist2);
+        if (!a.In_Front || !b.In_Front)
+            continue;
+        const Pixel m{(Truncate_To_Pixel(a.U) + Truncate_To_Pixel(b.U)) / 2,
+                      (Truncate_To_Pixel(a.V) + Truncate_To_Pixel(b.V)) / 2};
+        if (inside(m.X, m.Y))
+            view.Line_Middles.push_back(m);
+    }
+    return view;
+}
+
+bool Is(QRgb p, int r, int g, int b) {
+    return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
+}
+
+// Whether some pixel within one of (x, y) has the colour.
+bool Near(const QImage& image, int x, int y, int r, int g, int b) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.valid(x + dx, y + dy) && Is(image.pixel(x + dx, y + dy), r, g, b))
+                return true;
+    return false;
+}
+
+// The window's client area starts below the menu bar; the picture panel's bevel is its first
+// row, and the black picture begins right under it.
+int Client_Top(const QImage& shot) {
+    for (int y = 1; y < shot.height() / 2; ++y)
+        if (Is(shot.pixel(4, y), 0, 0, 0) && !Is(shot.pixel(4, y - 1), 0, 0, 0))
+            return y - 1;
+    return -1;
+}
+
+struct Frame_Check {
+    int Client_Top{-1};
+    int Stars_Found{0}, Stars{0};
+    int Lines_Found{0}, Lines{0};
+    bool Complete() const {
+        return Client_Top > 0 && Stars > 0 && Stars_Found == Stars && Lines > 0 &&
+               Lines_Found == Lines;
+    }
+};
+
+Frame_Check Check_Orion(const QImage& shot) {
+    Frame_Check check;
+    check.Client_Top = Client_Top(shot);
+    if (check.Client_Top <= 0)
+        return check;
+    const int client_h = Screen_H - check.Client_Top;
+    const Start_View view = Orion_At_Start(Screen_W - 244, client_h - 34);
+    const int x0 = 1, y0 = check.Client_Top + 1; // the picture inside the bevel
+    check.Stars = static_cast<int>(view.Stars.size());
+    for (const Pixel& s : view.Stars)
+        check.Stars_Found += Near(shot, x0 + s.X, y0 + s.Y, 255, 255, 255);
+    check.Lines = static_cast<int>(view.Line_Middles.size());
+    for (const Pixel& m : view.Line_Middles)
+        check.Lines_Found += Near(shot, x0 + m.X, y0 + m.Y, 0, 0, 255) ||
+                             Near(shot, x0 + m.X, y0 + m.Y, 255, 255, 255);
+    return check;
+}
+
+int Count_If(const QImage& shot, QRect area, auto keep) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += keep(shot.pixel(x, y));
+    return n;
+}
+
+TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
+    X11_Session x11(Screen_W, Screen_H);
+    if (!x11.Running())
+        GTEST_SKIP() << x11.Failure();
+    Fill_Catalogue();
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11.Display()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+
+    const auto start = std::chrono::steady_clock::now();
+    program.start(QStringLiteral(UXMAR_EXE), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    QImage shot;
+    Frame_Check check;
+    double first_frame_ms = -1;
+    const auto deadline = start + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        shot = x11.Grab();
+        check = Check_Orion(shot);
+        if (check.Complete()) {
+            first_frame_ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            break;
+        }
+        if (program.state() == QProcess::NotRunning)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    const QString artifacts = QStringLiteral(UXMAR_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    shot.save(artifacts + QStringLiteral("/uxmar_first_frame.png"));
+    std::ofstream(QString(artifacts + QStringLiteral("/uxmar_startup.txt")).toStdString())
+        << "start-up to first frame: " << first_frame_ms << " ms\n";
+    std::cout << "[ uxmar    ] start-up to first frame: " << first_frame_ms << " ms\n";
+    RecordProperty("first_frame_ms", static_cast<int>(first_frame_ms));
+
+    ASSERT_TRUE(check.Complete()) << "client top " << check.Client_Top << ", stars "
+                                  << check.Stars_Found << "/" << check.Stars << ", line middles "
+                                  << check.Lines_Found << "/" << check.Lines;
+
+    // The window fills the screen: nobody maximises it on a bare server, so it did so itself.
+    const std::uint32_t window = x11.Window_Of(program.processId());
+    ASSERT_NE(window, 0u);
+    int left, top, width, height;
+    ASSERT_TRUE(x11.Geometry(window, left, top, width, height));
+    EXPECT_EQ(QRect(left, top, width, height), QRect(0, 0, Screen_W, Screen_H));
+
+    const int client_top = check.Client_Top;
+    const int client_h = Screen_H - client_top;
+    const int panel_w = Screen_W - 244, panel_h = client_h - 34;
+
+    // The picture is black but for Orion's white stars and blue and red lines.
+    const QRect picture(1, client_top + 1, panel_w - 2, panel_h - 2);
+    const int stray = Count_If(shot, picture, [](QRgb p) {
+        return !(Is(p, 0, 0, 0) || Is(p, 255, 255, 255) || Is(p, 0, 0, 255) || Is(p, 255, 0, 0));
+    });
+    EXPECT_EQ(stray, 0);
+    const int black = Count_If(shot, picture, [](QRgb p) { return Is(p, 0, 0, 0); });
+    EXPECT_GT(black, picture.width() * picture.height() * 9 / 10);
+    const int blue = Count_If(shot, picture, [](QRgb p) { return Is(p, 0, 0, 255); });
+    EXPECT_GT(blue, 500);
+
+    // The right panel: 88 boxes of four columns, each with its white check square; only Ori's
+    // holds a check mark.
+    const QRgb panel_colour = shot.pixel(Screen_W - 30, client_top + panel_h - 40);
+    EXPECT_FALSE(Is(panel_colour, 0, 0, 0));
+    const int rght_left = Screen_W - 244;
+    for (int k = 1; k <= 88; ++k) {
+        const int i = (k - 1) / 22 + 1, j = (k - 1) % 22 + 1;
+        const QRect box(rght_left + (i - 1) * 56 + 28, client_top + (j - 1) * 22 + 4, 16, 20);
+        const int white = Count_If(shot, box, [](QRgb p) { return qGray(p) >= 240; });
+        const int dark = Count_If(shot, box, [](QRgb p) { return qGray(p) < 60; });
+        EXPECT_GE(white, 40) << "box " << k;
+        if (k == Orion)
+            EXPECT_GE(dark, 5) << "box " << k << " should be checked";
+        else
+            EXPECT_LT(dark, 5) << "box " << k << " should be unchecked";
+    }
+
+    // The bottom strip: the panel colour right of the heliocentric button, over the full width.
+    const QRect strip_end(Screen_W - 90, Screen_H - 30, 80, 25);
+    EXPECT_EQ(Count_If(shot, strip_end, [&](QRgb p) { return p == panel_colour; }),
+              strip_end.width() * strip_end.height());
+
+    // The close box, through the window system; the program ends of itself with exit code 0.
+    x11.Ask_To_Close(window);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    Free_Globals();
+}
+
+} // namespace
