@@ -21,6 +21,9 @@ TStringGrid::TStringGrid(TComponent* owner)
     table->verticalHeader()->setMinimumSectionSize(0);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A text wider than its cell is cut at the cell's edge, not shortened with an ellipsis.
+    table->setTextElideMode(Qt::ElideNone);
+    table->setWordWrap(false);
     SetDefaultColWidth(m_default_col_width);
     SetDefaultRowHeight(m_default_row_height);
     Show_Cells();

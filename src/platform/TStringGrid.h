@@ -8,7 +8,8 @@
 
 // A grid of text cells, addressed column first and counted from 0, with no headers. The first
 // FixedCols columns and FixedRows rows are drawn in the button colour. The user cannot edit
-// the cells. A cell outside the grid keeps its text but is not shown; an unset cell is empty.
+// the cells; a text wider than its cell is cut at the cell's edge. A cell outside the grid keeps
+// its text but is not shown; an unset cell is empty.
 class TStringGrid : public TControl {
 public:
     explicit TStringGrid(TComponent* owner);

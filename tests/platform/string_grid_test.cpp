@@ -33,6 +33,7 @@ TEST(StringGrid, ShowsItsCellsColumnFirstWithTheSetSizes) {
     EXPECT_EQ(table->rowHeight(16), 19);
     EXPECT_FALSE(table->horizontalHeader()->isVisible());
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
 }
 
 TEST(StringGrid, KeepsCellsOutsideTheGridAndShowsThemWhenItGrows) {
