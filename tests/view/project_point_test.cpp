@@ -122,6 +122,10 @@ TEST(TruncateToPixel, TowardZeroAndPinnedToThe32BitRange) {
         {std::numeric_limits<long double>::infinity(), INT_MAX},
         {-std::numeric_limits<long double>::infinity(), INT_MIN},
         {std::numeric_limits<long double>::quiet_NaN(), 0},
+        // Just short of a whole number, where the nearest double is the whole number itself.
+        {std::nextafter(800.0L, 0.0L), 799}, {std::nextafter(-1.0L, 0.0L), 0},
+        {std::nextafter(2147483648.0L, 0.0L), INT_MAX},
+        {std::nextafter(-2147483649.0L, 0.0L), INT_MIN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Truncate_To_Pixel(c.value), c.pixel) << c.value;
