@@ -107,19 +107,18 @@ void Frame_Floor() {
 
 using Clock = std::chrono::steady_clock;
 
-// The floor's time per frame, measured once (median of many), for the ratios.
+// The floor's time per frame now: the median of a short run after a warm-up, taken right before
+// each measurement so that both see the machine in the same state.
 double Floor_Seconds() {
-    static const double seconds = [] {
-        std::vector<double> runs;
-        for (int i = 0; i < 301; ++i) {
-            const auto t0 = Clock::now();
-            Frame_Floor();
+    std::vector<double> runs;
+    for (int i = 0; i < 40; ++i) {
+        const auto t0 = Clock::now();
+        Frame_Floor();
+        if (i >= 9)
             runs.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-        }
-        std::nth_element(runs.begin(), runs.begin() + 150, runs.end());
-        return runs[150];
-    }();
-    return seconds;
+    }
+    std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+    return runs[runs.size() / 2];
 }
 
 std::map<std::string, double>& Ratios() {
@@ -127,8 +126,7 @@ std::map<std::string, double>& Ratios() {
     return ratios;
 }
 
-template <typename Frame>
-void Run_Frames(benchmark::State& state, const char* name, Frame frame) {
+template <typename Frame> void Run_Frames(benchmark::State& state, const char* name, Frame frame) {
     const double floor = Floor_Seconds();
     const auto t0 = Clock::now();
     std::int64_t frames = 0;
@@ -136,13 +134,16 @@ void Run_Frames(benchmark::State& state, const char* name, Frame frame) {
         frame();
         ++frames;
     }
-    const double per_frame = std::chrono::duration<double>(Clock::now() - t0).count() / double(frames);
+    const double per_frame =
+        std::chrono::duration<double>(Clock::now() - t0).count() / double(frames);
     state.counters["x_floor"] = per_frame / floor;
     state.counters["floor_us"] = floor * 1e6;
     Ratios()[name] = per_frame / floor;
 }
 
-void BM_FrameFloor(benchmark::State& state) { Run_Frames(state, "BM_FrameFloor", Frame_Floor); }
+void BM_FrameFloor(benchmark::State& state) {
+    Run_Frames(state, "BM_FrameFloor", Frame_Floor);
+}
 
 void BM_DrawView_All88(benchmark::State& state) {
     Start_View();
@@ -189,8 +190,7 @@ int main(int argc, char** argv) {
     Build_Window();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nTime per frame as a multiple of the bare clear-and-copy (%.0f us):\n",
-                Floor_Seconds() * 1e6);
+    std::printf("\nTime per frame as a multiple of the bare clear-and-copy measured beside it:\n");
     for (const auto& [name, ratio] : Ratios())
         std::printf("  %-40s %5.2fx\n", name.c_str(), ratio);
     delete Form_Main;

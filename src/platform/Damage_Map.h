@@ -41,7 +41,8 @@ struct Damage_Map {
         for (unsigned w = first >> 6; w <= last >> 6; ++w) {
             const unsigned lo = w == first >> 6 ? first & 63 : 0;
             const unsigned hi = w == last >> 6 ? last & 63 : 63;
-            const std::uint64_t upto_hi = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
+            const std::uint64_t upto_hi =
+                hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
             row[w] |= upto_hi & ~((std::uint64_t(1) << lo) - 1);
         }
     }

@@ -11,9 +11,13 @@ namespace {
 constexpr std::size_t Line_Bytes = 64;
 constexpr std::size_t Huge_Page = std::size_t(2) << 20;
 
-std::size_t Round_Up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::size_t Round_Up(std::size_t n, std::size_t to) {
+    return (n + to - 1) / to * to;
+}
 
-void Free_Pixels(void* pixels) { std::free(pixels); }
+void Free_Pixels(void* pixels) {
+    std::free(pixels);
+}
 
 } // namespace
 

@@ -122,8 +122,8 @@ void Raster_Line(const Raster_Surface& surface, std::int32_t x0, std::int32_t y0
     // The same walk, keeping the coordinates to mark the pieces it passes through.
     int x = static_cast<int>(x_major ? m : n);
     int y = static_cast<int>(x_major ? n : m);
-    const int x_move = x_major ? sx : 0, y_move = x_major ? 0 : sy;       // per step
-    const int x_minor = x_major ? 0 : sx, y_minor = x_major ? sy : 0;     // per minor step
+    const int x_move = x_major ? sx : 0, y_move = x_major ? 0 : sy;   // per step
+    const int x_minor = x_major ? 0 : sx, y_minor = x_major ? sy : 0; // per minor step
     std::uint64_t* const marks = surface.Damage->Words.data();
     const std::ptrdiff_t words_per_row = surface.Damage->Words_Per_Row;
     for (std::int64_t i = 0; i < count; ++i) {

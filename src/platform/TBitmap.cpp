@@ -25,7 +25,9 @@ void Prefetch_Marked(const Damage_Map& map, const std::uint64_t* marks, int widt
     });
 }
 
-std::uint32_t* Row_Of(const Raster_Surface& s, int y) { return s.Pixels + std::ptrdiff_t(y) * s.Stride; }
+std::uint32_t* Row_Of(const Raster_Surface& s, int y) {
+    return s.Pixels + std::ptrdiff_t(y) * s.Stride;
+}
 } // namespace
 
 void TBitmap::SetSize(int width, int height) {
@@ -145,9 +147,8 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
             }
             // Where neither bitmap is marked both hold the base colour already.
             merge_row(y, merged);
-            For_Each_Marked_Run(merged, words, to.Width, [&](int b, int e) {
-                Copy_Run(to_row + b, from_row + b, e - b);
-            });
+            For_Each_Marked_Run(merged, words, to.Width,
+                                [&](int b, int e) { Copy_Run(to_row + b, from_row + b, e - b); });
         } else {
             std::memcpy(to_row, from_row, std::size_t(to.Width) * sizeof(std::uint32_t));
         }

@@ -1,7 +1,7 @@
 #include "TCanvas.h"
 
-#include "Raster_Ellipse.h"
 #include "Pixel_Runs.h"
+#include "Raster_Ellipse.h"
 #include "Raster_Line.h"
 #include "TBitmap.h"
 

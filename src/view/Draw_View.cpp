@@ -12,7 +12,9 @@
 namespace {
 // The picture's extent inside the panel's bevel. A panel narrower or lower than the bevel gives
 // an empty picture rather than a negative size.
-int Inside_Bevel(int panel_extent) { return panel_extent > 2 ? panel_extent - 2 : 0; }
+int Inside_Bevel(int panel_extent) {
+    return panel_extent > 2 ? panel_extent - 2 : 0;
+}
 } // namespace
 
 void Draw_View() {

@@ -39,15 +39,24 @@ TEST(DamageMap, RunsAcrossWordBoundariesAndToTheEnd) {
         for (auto& w : words) {
             // Dense, sparse, all ones and empty words, so runs start, end and continue anywhere.
             switch (rng() % 4) {
-            case 0: w = rng(); break;
-            case 1: w = rng() & rng() & rng(); break;
-            case 2: w = ~std::uint64_t(0); break;
-            default: w = 0; break;
+            case 0:
+                w = rng();
+                break;
+            case 1:
+                w = rng() & rng() & rng();
+                break;
+            case 2:
+                w = ~std::uint64_t(0);
+                break;
+            default:
+                w = 0;
+                break;
             }
         }
         const int width = 1 + int(rng() % std::uint64_t(word_count * 64 * 16 + 40));
         std::vector<std::pair<int, int>> got;
-        For_Each_Marked_Run(words.data(), word_count, width, [&](int b, int e) { got.emplace_back(b, e); });
+        For_Each_Marked_Run(words.data(), word_count, width,
+                            [&](int b, int e) { got.emplace_back(b, e); });
         ASSERT_EQ(got, Runs_By_Bits(words, width)) << round;
     }
 }
@@ -94,12 +103,14 @@ struct Model {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (inside(x, y))
-                    At(x, y) = inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)
-                                   ? brush
-                                   : pen;
+                    At(x, y) =
+                        inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1)
+                            ? brush
+                            : pen;
     }
     void Line(int x0, int y0, int x1, int y1, TColor c) {
-        const std::int64_t ax = std::llabs(std::int64_t(x1) - x0), ay = std::llabs(std::int64_t(y1) - y0);
+        const std::int64_t ax = std::llabs(std::int64_t(x1) - x0),
+                           ay = std::llabs(std::int64_t(y1) - y0);
         const int sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
         const bool x_major = ax >= ay;
         const std::int64_t major = x_major ? ax : ay, minor = x_major ? ay : ax;
@@ -120,7 +131,8 @@ struct Model {
         for (int y = d.Top; y < d.Bottom; ++y)
             for (int x = d.Left; x < d.Right; ++x) {
                 const int fx = s.Left + x - d.Left, fy = s.Top + y - d.Top;
-                if (x >= 0 && x < w && y >= 0 && y < h && fx >= 0 && fx < from.w && fy >= 0 && fy < from.h)
+                if (x >= 0 && x < w && y >= 0 && y < h && fx >= 0 && fx < from.w && fy >= 0 &&
+                    fy < from.h)
                     At(x, y) = source[std::size_t(fy * from.w + fx)];
             }
     }
@@ -163,7 +175,8 @@ TEST(DamageMap, BitmapsDrawnInAnyOrderMatchThePlainModel) {
             }
             case 3: {
                 c.Pen.Color = color;
-                const int x0 = pick(-2000, 2000), y0 = pick(-30, 40), x1 = pick(-2000, 2000), y1 = pick(-30, 40);
+                const int x0 = pick(-2000, 2000), y0 = pick(-30, 40), x1 = pick(-2000, 2000),
+                          y1 = pick(-30, 40);
                 c.MoveTo(x0, y0);
                 c.LineTo(x1, y1);
                 m.Line(x0, y0, x1, y1, color);
@@ -186,8 +199,10 @@ TEST(DamageMap, BitmapsDrawnInAnyOrderMatchThePlainModel) {
                     c.CopyRect(Rect(0, 0, W, H), from.Canvas(), Rect(0, 0, W, H));
                     m.Copy_From(models[1 - i], Rect(0, 0, W, H), Rect(0, 0, W, H));
                 } else {
-                    const TRect part = Rect(pick(-4, 4), pick(-4, 4), pick(0, cw + 4), pick(0, ch + 4));
-                    const TRect at = Rect(part.Left + 3, part.Top - 1, part.Right + 3, part.Bottom - 1);
+                    const TRect part =
+                        Rect(pick(-4, 4), pick(-4, 4), pick(0, cw + 4), pick(0, ch + 4));
+                    const TRect at =
+                        Rect(part.Left + 3, part.Top - 1, part.Right + 3, part.Bottom - 1);
                     c.CopyRect(at, from.Canvas(), part);
                     m.Copy_From(models[1 - i], at, part);
                 }
@@ -200,7 +215,8 @@ TEST(DamageMap, BitmapsDrawnInAnyOrderMatchThePlainModel) {
                 break;
             }
             default: { // a copy within one bitmap
-                const TRect part = Rect(pick(0, W / 2), pick(0, H / 2), pick(W / 2, W), pick(H / 2, H));
+                const TRect part =
+                    Rect(pick(0, W / 2), pick(0, H / 2), pick(W / 2, W), pick(H / 2, H));
                 const TRect at = Rect(part.Left + 2, part.Top + 1, part.Right + 2, part.Bottom + 1);
                 c.CopyRect(at, &c, part);
                 m.Copy_From(m, at, part);
@@ -210,7 +226,8 @@ TEST(DamageMap, BitmapsDrawnInAnyOrderMatchThePlainModel) {
             for (int y = 0; y < m.h; ++y)
                 for (int x = 0; x < m.w; ++x)
                     ASSERT_EQ(c.Pixels(x, y), m.At(x, y))
-                        << "run " << run << " step " << step << " bitmap " << i << " at " << x << "," << y;
+                        << "run " << run << " step " << step << " bitmap " << i << " at " << x
+                        << "," << y;
         }
     }
 }

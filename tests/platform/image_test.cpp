@@ -7,7 +7,9 @@
 
 namespace {
 
-QImage Shown(TImage& image) { return image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Shown(TImage& image) {
+    return image.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 TEST(Image, CanvasMakesABitmapOfTheControlsSize) {
     TPanel panel(nullptr);

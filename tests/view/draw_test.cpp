@@ -103,7 +103,11 @@ protected:
         for (int y = 0; y < bitmap->Height(); ++y) {
             for (int x = 0; x < bitmap->Width(); ++x) {
                 const TColor c = bitmap->Canvas()->Pixels(x, y);
-                out += c == clBlack ? '.' : c == clRed ? 'R' : c == clBlue ? 'B' : c == clWhite ? 'W' : '?';
+                out += c == clBlack   ? '.'
+                       : c == clRed   ? 'R'
+                       : c == clBlue  ? 'B'
+                       : c == clWhite ? 'W'
+                                      : '?';
             }
             out += '\n';
         }
@@ -133,7 +137,7 @@ TEST_F(DrawTest, ClearBlackensTheFixedRectangleWhateverTheSelection) {
 
 TEST_F(DrawTest, AllRedLinesBeforeTheFirstBlueOne) {
     Put_Line(1, {0, 0}, {0, 1}, {5, 0}, {5, 12});  // blue: column 5
-    Put_Line(2, {0, 3}, {20, 3}, {0, 0}, {0, 0}); // red: row 3; its blue has no length
+    Put_Line(2, {0, 3}, {20, 3}, {0, 0}, {0, 0});  // red: row 3; its blue has no length
     Put_Line(3, {0, 9}, {20, 9}, {0, 9}, {20, 9}); // red and blue on each other: blue hides red
     Put_Line(4, {0, 11}, {20, 11});                // not checked
     Check(1), Check(2), Check(3);
@@ -182,14 +186,14 @@ TEST_F(DrawTest, LinesWithAnEndBehindTheViewerAreNotDrawn) {
 
 TEST_F(DrawTest, DiscsLieOverTheLinesAndTheFaintestAreSinglePixels) {
     Put_Line(1, {0, 3}, {20, 3});
-    Put_Star(1, 5.0f, {5, 3});        // r = 1: box 4..6 x 2..4
-    Put_Star(1, 6.5f, {9, 3});        // r = 0: one pixel
+    Put_Star(1, 5.0f, {5, 3});         // r = 1: box 4..6 x 2..4
+    Put_Star(1, 6.5f, {9, 3});         // r = 0: one pixel
     Put_Star(1, 2.0f, {15, 6, -3.0f}); // behind: nothing
-    Put_Star(1, 3.75f, {15, 8});      // r = 3, box 12..18 x 5..11
-    Put_Star(1, 9.5f, {2, 10});       // past the cut: ends this block
-    Put_Star(1, 1.0f, {2, 6});        // never looked at
-    Put_Star(2, 9.0f, {18, 1});       // another block goes on: r = 0
-    Put_Star(3, 1.0f, {1, 1});        // not checked
+    Put_Star(1, 3.75f, {15, 8});       // r = 3, box 12..18 x 5..11
+    Put_Star(1, 9.5f, {2, 10});        // past the cut: ends this block
+    Put_Star(1, 1.0f, {2, 6});         // never looked at
+    Put_Star(2, 9.0f, {18, 1});        // another block goes on: r = 0
+    Put_Star(3, 1.0f, {1, 1});         // not checked
     Check(1), Check(2);
     Draw_Lines(Image_Buffer[0]);
     Draw_Stars(Image_Buffer[0]);
@@ -263,7 +267,8 @@ TEST_F(DrawTest, VisibleBitmapTakesThePanelSizeLessTwoAndTheBuffersTopLeft) {
     TBitmap* drawn = Bitmap_Of(Image_Buffer[0]);
     for (int y = 0; y < 640; y += 7)
         for (int x = 0; x < 760; x += 5)
-            ASSERT_EQ(shown->Canvas()->Pixels(x, y), drawn->Canvas()->Pixels(x, y)) << x << "," << y;
+            ASSERT_EQ(shown->Canvas()->Pixels(x, y), drawn->Canvas()->Pixels(x, y))
+                << x << "," << y;
     EXPECT_EQ(shown->Canvas()->Pixels(0, 639), clBlue);
     EXPECT_EQ(shown->Canvas()->Pixels(759, 639), clBlue);
     EXPECT_EQ(shown->Canvas()->Pixels(759, 638), clBlack);

@@ -116,14 +116,21 @@ TEST(TruncateToPixel, TowardZeroAndPinnedToThe32BitRange) {
         long double value;
         int pixel;
     } cases[] = {
-        {-0.7L, 0}, {-1.2L, -1}, {799.99L, 799}, {0.0L, 0}, {620.0L, 620},
-        {2147483647.9L, INT_MAX}, {-2147483648.9L, INT_MIN},
-        {1e30L, INT_MAX}, {-1e30L, INT_MIN},
+        {-0.7L, 0},
+        {-1.2L, -1},
+        {799.99L, 799},
+        {0.0L, 0},
+        {620.0L, 620},
+        {2147483647.9L, INT_MAX},
+        {-2147483648.9L, INT_MIN},
+        {1e30L, INT_MAX},
+        {-1e30L, INT_MIN},
         {std::numeric_limits<long double>::infinity(), INT_MAX},
         {-std::numeric_limits<long double>::infinity(), INT_MIN},
         {std::numeric_limits<long double>::quiet_NaN(), 0},
         // Just short of a whole number, where the nearest double is the whole number itself.
-        {std::nextafter(800.0L, 0.0L), 799}, {std::nextafter(-1.0L, 0.0L), 0},
+        {std::nextafter(800.0L, 0.0L), 799},
+        {std::nextafter(-1.0L, 0.0L), 0},
         {std::nextafter(2147483648.0L, 0.0L), INT_MAX},
         {std::nextafter(-2147483649.0L, 0.0L), INT_MIN},
     };
@@ -149,7 +156,7 @@ TEST(StarDisc, BoxEdgesAreTruncatedEachOnItsOwn) {
     } cases[] = {
         {620.0L, 320.0L, 3, {617, 317, 623, 323}},
         {10.5L, 10.5L, 2, {8, 8, 12, 12}},
-        {0.5L, 0.5L, 2, {-1, -1, 2, 2}},     // straddles 0: one pixel narrower
+        {0.5L, 0.5L, 2, {-1, -1, 2, 2}}, // straddles 0: one pixel narrower
         {-10.5L, -10.5L, 2, {-12, -12, -8, -8}},
         {77.9L, 33.2L, 0, {77, 33, 77, 33}}, // radius 0: an empty box, still drawn
     };

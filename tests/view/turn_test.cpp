@@ -11,10 +11,14 @@
 
 namespace {
 
-bool Same_Bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same_Bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 // Equal as numbers: a -0.0 start-up coordinate (a declination of -0.0) comes out of the turn
 // as +0.0 (-0.0 * 1 + (+0.0) * 0).
-bool Same_Value(float a, float b) { return a == b; }
+bool Same_Value(float a, float b) {
+    return a == b;
+}
 
 void Set_Angles(double azim_deg, double incl_deg) {
     Azim_Deg = azim_deg;
@@ -59,8 +63,9 @@ TEST_F(TurnTest, StartViewLeavesEveryPointWhereItWas) {
     for (int k = 1; k <= Max_Const; ++k) {
         for (int j = 1; j <= Const_Stars[k].StarCount; ++j) {
             const Star_Type& s = Const_Stars[k].Stars[j];
-            ASSERT_TRUE(Same_Value(s.ViewX, s.X) && Same_Value(s.ViewY, s.Y) && Same_Value(s.ViewZ, s.Z) &&
-                        Same_Value(s.AzX, s.X) && Same_Value(s.AzY, s.Y) && Same_Value(s.AzZ, s.Z))
+            ASSERT_TRUE(Same_Value(s.ViewX, s.X) && Same_Value(s.ViewY, s.Y) &&
+                        Same_Value(s.ViewZ, s.Z) && Same_Value(s.AzX, s.X) &&
+                        Same_Value(s.AzY, s.Y) && Same_Value(s.AzZ, s.Z))
                 << k << "/" << j;
         }
         for (int j = 1; j <= Const_Lines[k].LineCount; ++j) {
@@ -99,7 +104,8 @@ TEST_F(TurnTest, EveryPointMatchesTheStepByStepTurnWithAzYReadBackAt32Bits) {
             const Turned want = Reference_Turn(x, y, z);
             const Turned wrong = Reference_Turn(x, y, z, true);
             ++points;
-            unrounded_differs += !Same_Bits(wrong.view_y, want.view_y) || !Same_Bits(wrong.view_z, want.view_z);
+            unrounded_differs +=
+                !Same_Bits(wrong.view_y, want.view_y) || !Same_Bits(wrong.view_z, want.view_z);
             return Same_Bits(az_x, want.az_x) && Same_Bits(az_y, want.az_y) && Same_Bits(az_z, z) &&
                    Same_Bits(view_x, want.az_x) && Same_Bits(view_y, want.view_y) &&
                    Same_Bits(view_z, want.view_z);
@@ -112,8 +118,10 @@ TEST_F(TurnTest, EveryPointMatchesTheStepByStepTurnWithAzYReadBackAt32Bits) {
             }
             for (int j = 1; j <= Const_Lines[k].LineCount; ++j) {
                 const Line_Type& l = Const_Lines[k].Lines[j];
-                ASSERT_TRUE(check(l.X1, l.Y1, l.Z1, l.AzX1, l.AzY1, l.AzZ1, l.ViewX1, l.ViewY1, l.ViewZ1));
-                ASSERT_TRUE(check(l.X2, l.Y2, l.Z2, l.AzX2, l.AzY2, l.AzZ2, l.ViewX2, l.ViewY2, l.ViewZ2));
+                ASSERT_TRUE(
+                    check(l.X1, l.Y1, l.Z1, l.AzX1, l.AzY1, l.AzZ1, l.ViewX1, l.ViewY1, l.ViewZ1));
+                ASSERT_TRUE(
+                    check(l.X2, l.Y2, l.Z2, l.AzX2, l.AzY2, l.AzZ2, l.ViewX2, l.ViewY2, l.ViewZ2));
                 ASSERT_TRUE(check(l.SphX1, l.SphY1, l.SphZ1, l.SphAzX1, l.SphAzY1, l.SphAzZ1,
                                   l.SphViewX1, l.SphViewY1, l.SphViewZ1));
                 ASSERT_TRUE(check(l.SphX2, l.SphY2, l.SphZ2, l.SphAzX2, l.SphAzY2, l.SphAzZ2,
