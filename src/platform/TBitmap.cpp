@@ -3,6 +3,7 @@
 #include "Pixel_Runs.h"
 #include "Pixel_Store.h"
 
+#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -158,6 +159,23 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
     }
     m_damage.Known = theirs.Known;
     m_damage.Base = theirs.Base;
+}
+
+bool TBitmap::LoadFromFile(const std::string& file) {
+    const QImage picture(QString::fromStdString(file));
+    if (picture.isNull())
+        return false;
+    SetSize(picture.width(), picture.height());
+    if (m_image.isNull())
+        return false;
+    {
+        QPainter painter(&Image_For_Painting());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, picture);
+    }
+    Mark_Painted(0, 0, m_width, m_height);
+    Changed();
+    return true;
 }
 
 void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {

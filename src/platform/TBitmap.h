@@ -7,6 +7,7 @@
 #include "TTypes.h"
 
 #include <QImage>
+#include <string>
 
 // An off-screen picture: Width x Height opaque pixels in a QImage (Format_RGB32), drawn on
 // through its Canvas. A new bitmap is 0 x 0. Changing the size keeps the pixels of the top-left
@@ -22,6 +23,9 @@ public:
     void SetWidth(int width) { SetSize(width, m_height); }
     void SetHeight(int height) { SetSize(m_width, height); }
     void SetSize(int width, int height);
+    // Takes the size and pixels of a picture file (Qt resources included); false, and the
+    // bitmap unchanged, when the file cannot be read.
+    bool LoadFromFile(const std::string& file);
 
     TCanvas* Canvas() { return &m_canvas; }
 

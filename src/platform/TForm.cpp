@@ -59,11 +59,13 @@ public:
     }
 
     void setVisible(bool visible) override {
-        if (visible && !isVisible() && m_form &&
-            m_form->WindowState() == TWindowState::wsMaximized && !Window_Manager_Running()) {
-            // Nobody will maximise the window once it is mapped: give it the area now, so the
-            // first layout and the first frame are those of the maximised window.
-            setGeometry(screen()->availableGeometry());
+        if (visible && !isVisible() && m_form) {
+            if (m_form->WindowState() == TWindowState::wsMaximized && !Window_Manager_Running()) {
+                // Nobody will maximise the window once it is mapped: give it the area now, so
+                // the first layout and the first frame are those of the maximised window.
+                setGeometry(screen()->availableGeometry());
+            }
+            m_form->Apply_Window_State();
         }
         Hooked_Widget<QMainWindow>::setVisible(visible);
         if (visible && m_form)
@@ -181,11 +183,18 @@ void TForm::SetCaption(const std::string& caption) {
 
 void TForm::SetWindowState(TWindowState state) {
     m_window_state = state;
+    // A hidden window only keeps the state: telling Qt now would create the native window,
+    // and docking must wait until the window is shown.
+    if (Window()->isVisible())
+        Apply_Window_State();
+}
+
+void TForm::Apply_Window_State() {
     Qt::WindowStates states =
         Window()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
-    if (state == TWindowState::wsMaximized)
+    if (m_window_state == TWindowState::wsMaximized)
         states |= Qt::WindowMaximized;
-    else if (state == TWindowState::wsMinimized)
+    else if (m_window_state == TWindowState::wsMinimized)
         states |= Qt::WindowMinimized;
     Window()->setWindowState(states);
 }

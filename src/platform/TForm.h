@@ -80,6 +80,7 @@ public:
     void Window_State_Changed();
     bool Window_Wheel(QWheelEvent* event);
     void Window_Shown();
+    void Apply_Window_State();
 
 protected:
     void Apply_Geometry() override;

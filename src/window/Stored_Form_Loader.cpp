@@ -95,6 +95,8 @@ void Set_Up(TForm_Main& form, TComponent* component, const Stored_Control& row) 
     case Stored_Kind::Image: {
         auto* image = static_cast<TImage*>(component);
         image->SetProportional(row.Proportional);
+        if (row.Picture && !image->Picture()->Bitmap()->LoadFromFile(row.Picture))
+            Bad_Row(std::string("picture ") + row.Picture + " is missing");
         break;
     }
     case Stored_Kind::Label: {

@@ -1,0 +1,230 @@
+// The main window as its stored form describes it, before start-up changes anything.
+
+#include "platform/TButton.h"
+#include "platform/TCheckBox.h"
+#include "platform/TImage.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
+#include "platform/TPanel.h"
+#include "platform/TScrollBar.h"
+#include "platform/TStringGrid.h"
+#include "platform/TTrackBar.h"
+#include "window/TForm_Main.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Stored_Place {
+    const TControl* Control;
+    const char* Name;
+    const TWinControl* Parent;
+    int Left, Top, Width, Height;
+};
+
+class Stored_Form_Test : public ::testing::Test {
+protected:
+    void SetUp() override { form.Load_Stored_Form(); }
+    TForm_Main form;
+};
+
+TEST_F(Stored_Form_Test, EveryNamedControlIsInItsMemberWithItsNameParentAndPlace) {
+    const TControl* controls[] = {
+        form.Panel_Bild,       form.Panel_About,     form.Panel_Rght,
+        form.Panel_Bttm,       form.Image1,          form.Image_ZerkLogo,
+        form.Label_Uxmar,      form.Button_About_OK, form.StringGrid_VersionsInfo,
+        form.Label_Incl,       form.Label2,          form.Label3,
+        form.Label_Dist,       form.Label_Angle,     form.Label1,
+        form.Label_zoom,       form.Label4,          form.ScrollBar_Zoom,
+        form.CheckBox_Swing1,  form.ScrollBar_Angle, form.ScrollBar_Dist,
+        form.Button_Tierkreis, form.Button_keine,    form.Button_Alle,
+        form.TrackBar_Incl,    form.Label_Azim,      form.Button_Heliozentrisch,
+        form.TrackBar_Azim};
+    for (const TControl* c : controls)
+        ASSERT_NE(c, nullptr);
+    const TComponent* menu[] = {form.MainMenu1, form.File1,       form.Exit1,       form.Sprache1,
+                                form.N1,        form.Opt_Deutsch, form.Opt_English, form.Help1,
+                                form.Help2,     form.Version1};
+    for (const TComponent* c : menu)
+        ASSERT_NE(c, nullptr);
+    EXPECT_EQ(std::size(controls) + std::size(menu), 38u);
+
+    EXPECT_EQ(form.Name(), "Form_Main");
+    EXPECT_EQ(form.Caption(), "Uxmar");
+    EXPECT_EQ(form.Left(), 231);
+    EXPECT_EQ(form.Top(), 141);
+    EXPECT_EQ(form.Width(), 1024);
+    EXPECT_EQ(form.Height(), 807);
+    EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
+
+    // The form's children in stacking order: the about panel above the picture, below the
+    // right and bottom panels.
+    ASSERT_EQ(form.ControlCount(), 4);
+    EXPECT_EQ(form.Controls(0), form.Panel_Bild);
+    EXPECT_EQ(form.Controls(1), form.Panel_About);
+    EXPECT_EQ(form.Controls(2), form.Panel_Rght);
+    EXPECT_EQ(form.Controls(3), form.Panel_Bttm);
+
+    const Stored_Place places[] = {
+        {form.Panel_Bild, "Panel_Bild", &form, 0, 0, 762, 642},
+        {form.Panel_About, "Panel_About", &form, 303, 109, 345, 473},
+        {form.Panel_Rght, "Panel_Rght", &form, 772, 0, 244, 715},
+        {form.Panel_Bttm, "Panel_Bttm", &form, 0, 715, 1016, 34},
+        {form.Image1, "Image1", form.Panel_Bild, 1, 1, 760, 640},
+        {form.Button_About_OK, "Button_About_OK", form.Panel_About, 133, 416, 89, 33},
+        {form.StringGrid_VersionsInfo, "StringGrid_VersionsInfo", form.Panel_About, 6, 43, 335,
+         345},
+        {form.ScrollBar_Dist, "ScrollBar_Dist", form.Panel_Rght, 31, 542, 209, 20},
+        {form.ScrollBar_Angle, "ScrollBar_Angle", form.Panel_Rght, 31, 586, 209, 20},
+        {form.ScrollBar_Zoom, "ScrollBar_Zoom", form.Panel_Rght, 31, 630, 209, 20},
+        {form.TrackBar_Incl, "TrackBar_Incl", form.Panel_Rght, -4, -3, 36, 625},
+        {form.TrackBar_Azim, "TrackBar_Azim", form.Panel_Bttm, -3, -9, 753, 36},
+        {form.Button_keine, "Button_keine", form.Panel_Rght, 31, 491, 65, 25},
+        {form.Button_Tierkreis, "Button_Tierkreis", form.Panel_Rght, 103, 491, 65, 25},
+        {form.Button_Alle, "Button_Alle", form.Panel_Rght, 175, 491, 65, 25},
+        {form.Button_Heliozentrisch, "Button_Heliozentrisch", form.Panel_Bttm, 825, 5, 97, 25},
+        {form.CheckBox_Swing1, "CheckBox_Swing1", form.Panel_Rght, 31, 663, 65, 20},
+    };
+    for (const Stored_Place& p : places) {
+        const TControl* c = p.Control;
+        EXPECT_EQ(c->Name(), p.Name);
+        EXPECT_EQ(c->Parent(), p.Parent) << p.Name;
+        EXPECT_EQ(c->Left(), p.Left) << p.Name;
+        EXPECT_EQ(c->Top(), p.Top) << p.Name;
+        EXPECT_EQ(c->Width(), p.Width) << p.Name;
+        EXPECT_EQ(c->Height(), p.Height) << p.Name;
+    }
+
+    // Right panel: stored controls in their stacking order.
+    const TControl* rght[] = {
+        form.Label_Incl,       form.Label2,          form.Label3,          form.Label_Dist,
+        form.Label_Angle,      form.Label1,          form.Label_zoom,      form.Label4,
+        form.ScrollBar_Zoom,   form.CheckBox_Swing1, form.ScrollBar_Angle, form.ScrollBar_Dist,
+        form.Button_Tierkreis, form.Button_keine,    form.Button_Alle,     form.TrackBar_Incl};
+    ASSERT_EQ(form.Panel_Rght->ControlCount(), static_cast<int>(std::size(rght)));
+    for (int i = 0; i < form.Panel_Rght->ControlCount(); ++i)
+        EXPECT_EQ(form.Panel_Rght->Controls(i), rght[i]) << i;
+}
+
+TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
+    EXPECT_EQ(form.Panel_Bild->BevelOuter(), TBevelCut::bvLowered);
+    EXPECT_EQ(form.Panel_Rght->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(form.Panel_Bttm->BevelOuter(), TBevelCut::bvNone);
+    EXPECT_EQ(form.Panel_About->BevelOuter(), TBevelCut::bvRaised);
+    EXPECT_EQ(form.Panel_Bild->Color(), QColor(Qt::black));
+    EXPECT_EQ(form.Panel_Rght->Align(), TAlign::alRight);
+    EXPECT_EQ(form.Panel_Bttm->Align(), TAlign::alBottom);
+    EXPECT_EQ(form.Panel_Bild->Align(), TAlign::alNone);
+    EXPECT_EQ(form.Image1->Align(), TAlign::alClient);
+    EXPECT_TRUE(form.Panel_About->Visible()); // hidden by start-up, not by the stored form
+    EXPECT_EQ(form.Panel_About->Caption(), "Panel_About");
+
+    EXPECT_EQ(form.ScrollBar_Dist->Max(), 2500);
+    EXPECT_EQ(form.ScrollBar_Dist->Position(), 500);
+    EXPECT_EQ(form.ScrollBar_Dist->LargeChange(), 10);
+    EXPECT_EQ(form.ScrollBar_Angle->Max(), 62832);
+    EXPECT_EQ(form.ScrollBar_Angle->Position(), 31416);
+    EXPECT_EQ(form.ScrollBar_Angle->LargeChange(), 20);
+    EXPECT_EQ(form.ScrollBar_Zoom->Max(), 1500);
+    EXPECT_EQ(form.ScrollBar_Zoom->Position(), 800);
+    EXPECT_EQ(form.ScrollBar_Zoom->SmallChange(), 1);
+    EXPECT_EQ(form.TrackBar_Incl->Max(), 1800);
+    EXPECT_EQ(form.TrackBar_Incl->Position(), 900);
+    EXPECT_EQ(form.TrackBar_Azim->Max(), 3600);
+    EXPECT_EQ(form.TrackBar_Azim->Position(), 1800);
+
+    // Labels keep their design captions; right-aligned ones keep their stored right edge.
+    EXPECT_EQ(form.Label4->Caption(), "Label4");
+    EXPECT_EQ(form.Label_Dist->Caption(), "0000");
+    EXPECT_EQ(form.Label_Dist->Left() + form.Label_Dist->Width(), 212 + 28);
+    EXPECT_EQ(form.Label_zoom->Left() + form.Label_zoom->Width(), 219 + 21);
+    EXPECT_EQ(form.Label_Azim->Left() + form.Label_Azim->Width(), 761 + 35);
+    EXPECT_EQ(form.Label_Incl->Alignment(), TAlignment::taRightJustify);
+    EXPECT_EQ(form.Label_Incl->Layout(), TTextLayout::tlCenter);
+    EXPECT_EQ(form.Label1->Caption(), "Zoom");
+    EXPECT_EQ(form.CheckBox_Swing1->Caption(), "Swing1");
+    EXPECT_FALSE(form.CheckBox_Swing1->Checked());
+    // The title label uses its own, larger bold font.
+    EXPECT_EQ(form.Label_Uxmar->Widget()->font().pixelSize(), 20);
+    EXPECT_TRUE(form.Label_Uxmar->Widget()->font().bold());
+    EXPECT_EQ(form.Window()->font().pixelSize(), 13);
+
+    EXPECT_EQ(form.StringGrid_VersionsInfo->ColCount(), 2);
+    EXPECT_EQ(form.StringGrid_VersionsInfo->RowCount(), 17);
+    EXPECT_EQ(form.StringGrid_VersionsInfo->FixedCols(), 0);
+    EXPECT_EQ(form.StringGrid_VersionsInfo->FixedRows(), 0);
+    EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultColWidth(), 165);
+    EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultRowHeight(), 19);
+    EXPECT_TRUE(form.StringGrid_VersionsInfo->Widget()->font().bold());
+
+    // The 60 x 80 logo, scaled down in proportion to fit 26 x 33, at the top-left corner.
+    EXPECT_EQ(form.Image_ZerkLogo->Picture()->Bitmap()->Width(), 60);
+    EXPECT_EQ(form.Image_ZerkLogo->Picture()->Bitmap()->Height(), 80);
+    EXPECT_EQ(form.Image_ZerkLogo->Dest_Rect(), Rect(0, 0, 24, 33));
+}
+
+TEST_F(Stored_Form_Test, MenuHasSixBarEntriesThreeOfThemBlankAndKeepsItsSeparator) {
+    const QList<QAction*> bar = form.Window()->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 6);
+    EXPECT_EQ(bar[0], form.File1->Action());
+    EXPECT_EQ(bar[2], form.Sprache1->Action());
+    EXPECT_EQ(bar[4], form.Help1->Action());
+    for (int i : {1, 3, 5}) {
+        EXPECT_TRUE(bar[i]->text().isEmpty());
+        EXPECT_TRUE(bar[i]->isEnabled());
+        bar[i]->trigger(); // does nothing
+    }
+    EXPECT_EQ(form.File1->Caption(), "&File");
+    EXPECT_EQ(form.Exit1->Caption(), "E&xit");
+    EXPECT_EQ(form.Help2->Caption(), "Kovalix &Hilfe");
+    EXPECT_EQ(form.Version1->Caption(), "Kovalix &Version information");
+    EXPECT_FALSE(form.Help2->Enabled());
+    EXPECT_FALSE(form.Help2->Action()->isEnabled());
+    for (TMenuItem* glyphed : {form.Exit1, form.Help2, form.Version1})
+        EXPECT_FALSE(glyphed->Action()->icon().isNull());
+
+    // The language drop-down: a separator line above two radio entries of group 8, none checked.
+    ASSERT_EQ(form.Sprache1->Count(), 3);
+    EXPECT_EQ(form.Sprache1->Items(0), form.N1);
+    EXPECT_TRUE(form.N1->Action()->isSeparator());
+    EXPECT_FALSE(form.Sprache1->Menu()->separatorsCollapsible());
+    EXPECT_TRUE(form.File1->Menu()->separatorsCollapsible());
+    for (TMenuItem* entry : {form.Opt_Deutsch, form.Opt_English}) {
+        EXPECT_TRUE(entry->RadioItem());
+        EXPECT_EQ(entry->GroupIndex(), 8);
+        EXPECT_FALSE(entry->Checked());
+    }
+}
+
+TEST_F(Stored_Form_Test, LoadingRunsNoHandlerAndBindsTheStoredEvents) {
+    // No handler ran: the read-outs still show their design captions.
+    EXPECT_EQ(form.Label_Incl->Caption(), "90.0");
+    EXPECT_EQ(form.Label_Angle->Caption(), "0000");
+    EXPECT_TRUE(form.OnCreate);
+    EXPECT_TRUE(form.OnClose);
+    EXPECT_TRUE(form.OnActivate);
+    EXPECT_TRUE(form.OnResize);
+    EXPECT_TRUE(form.OnMouseWheel);
+    EXPECT_TRUE(form.Image1->OnMouseMove);
+    EXPECT_TRUE(form.CheckBox_Swing1->OnMouseUp);
+    EXPECT_FALSE(form.CheckBox_Swing1->OnClick); // the swing reacts to the release only
+    EXPECT_TRUE(form.TrackBar_Incl->OnChange);
+    EXPECT_TRUE(form.TrackBar_Azim->OnChange);
+    EXPECT_TRUE(form.ScrollBar_Zoom->OnChange);
+    EXPECT_TRUE(form.ScrollBar_Angle->OnChange);
+    EXPECT_TRUE(form.ScrollBar_Dist->OnChange);
+    for (TButton* b : {form.Button_Heliozentrisch, form.Button_Alle, form.Button_keine,
+                       form.Button_Tierkreis, form.Button_About_OK})
+        EXPECT_TRUE(b->OnClick) << b->Name();
+    for (TMenuItem* m : {form.Exit1, form.Opt_Deutsch, form.Opt_English, form.Help2, form.Version1})
+        EXPECT_TRUE(m->OnClick) << m->Name();
+    EXPECT_FALSE(form.File1->OnClick);
+    EXPECT_FALSE(form.Image1->OnMouseDown);
+}
+
+} // namespace
