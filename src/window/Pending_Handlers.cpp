@@ -16,8 +16,3 @@ void TForm_Main::Button_TierkreisClick(TObject*) {}
 
 void TForm_Main::CheckBox_Swing1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
 
-void TForm_Main::Help2Click(TObject*) {}
-
-void TForm_Main::FormActivate(TObject*) {}
-void TForm_Main::Version1Click(TObject*) {}
-void TForm_Main::Button_About_OKClick(TObject*) {}
