@@ -1,0 +1,87 @@
+// The about panel, the window caption and the help command, on the real main window of a test
+// program that carries the program's version block.
+
+#include "Main_Window_Fixture.h"
+#include "platform/TButton.h"
+#include "platform/TLabel.h"
+#include "platform/TMenuItem.h"
+#include "platform/TPanel.h"
+#include "platform/TStringGrid.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+TEST_F(Main_Window, VersionCommandCentresThePanelOnTheOuterSizeAndFillsIt) {
+    Show_With_Client(800, 600);
+    struct Case {
+        int width, height, want_left, want_top;
+    };
+    // Outer sizes; the division truncates toward zero, negative results included.
+    const Case cases[] = {{1024, 807, 339, 167}, {1024, 400, 339, -36}, {300, 807, -22, 167}};
+    for (const Case& c : cases) {
+        form->SetBounds(0, 0, c.width, c.height);
+        QApplication::processEvents();
+        ASSERT_EQ(form->Width(), c.width);
+        ASSERT_EQ(form->Height(), c.height);
+        Redraws = 0;
+        form->Version1->Click();
+        EXPECT_EQ(form->Panel_About->Left(), c.want_left) << c.width << "x" << c.height;
+        EXPECT_EQ(form->Panel_About->Top(), c.want_top) << c.width << "x" << c.height;
+        EXPECT_TRUE(form->Panel_About->Visible());
+        EXPECT_EQ(Redraws, 0); // the about panel draws no picture
+    }
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
+    for (int row = 0; row < 17; ++row)
+        EXPECT_FALSE(form->StringGrid_VersionsInfo->Cells(0, row).empty()) << row;
+
+    form->Button_About_OK->Click();
+    EXPECT_FALSE(form->Panel_About->Visible());
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0"); // texts stay
+    EXPECT_EQ(Redraws, 0);
+}
+
+TEST_F(Main_Window, ActivationSetsTheCaptionFromTheFileVersion) {
+    EXPECT_EQ(form->Caption(), "Uxmar"); // the stored caption until the first activation
+    form->FormActivate(form);
+    EXPECT_EQ(Caption_Text, "Uxmar 1.8.0.0");
+    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+    // Exactly this, with nothing appended by the toolkit.
+    EXPECT_EQ(form->Window()->windowTitle(), QString("Uxmar 1.8.0.0"));
+    // The language leaves the caption, the grid and the about label alone.
+    form->Version1->Click();
+    form->Opt_English->Click();
+    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
+}
+
+// Catches the viewer requests so that no real viewer starts.
+struct Opened_Urls : QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls.append(url); }
+};
+
+TEST_F(Main_Window, HelpCommandPicksTheFileByLanguage) {
+    EXPECT_FALSE(form->Help2->Enabled());
+    Opened_Urls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    form->Help2Click(form);
+    EXPECT_EQ(app->HelpFile(), "UxmarDE.chm");
+    form->Opt_English->Click();
+    form->Help2Click(form);
+    EXPECT_EQ(app->HelpFile(), "UxmarEN.chm");
+    // The disabled entry runs nothing.
+    app->SetHelpFile("unchanged");
+    form->Help2->Click();
+    EXPECT_EQ(app->HelpFile(), "unchanged");
+    QDesktopServices::unsetUrlHandler("file");
+}
+
+} // namespace
+
+#include "about_panel_test.moc"
