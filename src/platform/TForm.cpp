@@ -231,14 +231,20 @@ void TForm::Close() {
         SetWindowState(TWindowState::wsMinimized);
         break;
     case TCloseAction::caFree:
-        Hide();
+        Hide_Window();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
         break;
     default:
-        Hide();
+        Hide_Window();
         break;
     }
+}
+
+void TForm::Hide_Window() {
+    // The window may have been shown through Qt directly, past the control's own flag.
+    SetVisible(false);
+    Window()->hide();
 }
 
 void TForm::Show_Maximized() {

@@ -86,6 +86,7 @@ protected:
     void Apply_Geometry() override;
 
 private:
+    void Hide_Window();
     std::string m_caption;
     TWindowState m_window_state{TWindowState::wsNormal};
     QObject* m_wheel_watch{nullptr}; // owned by the window

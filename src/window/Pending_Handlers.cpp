@@ -15,4 +15,3 @@ void TForm_Main::Button_keineClick(TObject*) {}
 void TForm_Main::Button_TierkreisClick(TObject*) {}
 
 void TForm_Main::CheckBox_Swing1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {}
-
