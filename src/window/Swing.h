@@ -1,0 +1,17 @@
+#pragma once
+
+// Every release on the swing box while a swing or a stop runs nests one more call of its
+// handler, inside the innermost frame's wait. Each level holds the handler, the wait and one
+// dispatch of Qt's event delivery on the one user-interface thread's stack (a few kilobytes,
+// some tens under AddressSanitizer), so the depth is bounded: 64 levels keep well inside the
+// usual 8 MiB main stack, and no user reaches them by hand (a double click during a swing
+// nests three).
+//
+// A release beyond the bound starts nothing. Only its request to stop is kept: if it leaves the
+// box unchecked it ends the running swing loops as a stop would (they return after their
+// current wait), without playing damped frames of its own; the stops beneath still play theirs.
+// So the user can always stop a swing.
+inline constexpr int Swing_Nesting_Limit = 64;
+
+// How many calls of the swing box's handler are on the stack now.
+int Swing_Nesting();
