@@ -15,6 +15,9 @@ QScrollBar* Bar(const TScrollBar* s) {
 TScrollBar::TScrollBar(TComponent* owner)
     : TWinControl(owner, new Keyed_Slider<QScrollBar>(this, Qt::Horizontal)) {
     QScrollBar* bar = Bar(this);
+    // A scroll bar here is a control of its own that the tab key and a click reach, not part
+    // of a scrolled area as Qt's default has it.
+    bar->setFocusPolicy(Qt::StrongFocus);
     bar->setRange(m_min, m_max);
     bar->setSingleStep(m_small_change);
     bar->setPageStep(m_large_change);

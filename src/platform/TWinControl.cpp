@@ -13,8 +13,26 @@ TWinControl::~TWinControl() {
 
 void TWinControl::Insert_Control(TControl* control) {
     m_controls.push_back(control);
+    Join_Tab_Order(control);
     if (control->Align() != TAlign::alNone)
         Realign();
+}
+
+void TWinControl::Join_Tab_Order(TControl* control) {
+    // Qt puts a new child last in the whole window's focus chain; here it comes last among the
+    // controls of its own parent, before those of the parents that follow.
+    QWidget* widget = control->Widget();
+    QWidget* container = Container_Widget();
+    if (!widget || !container || widget->focusPolicy() == Qt::NoFocus)
+        return;
+    QWidget* window = container->window();
+    QWidget* last = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w != widget && !widget->isAncestorOf(w) && container->isAncestorOf(w) &&
+            w->focusPolicy() != Qt::NoFocus)
+            last = w;
+    if (last)
+        QWidget::setTabOrder(last, widget);
 }
 
 void TWinControl::Remove_Control(TControl* control) {

@@ -35,6 +35,7 @@ public:
 private:
     friend class TControl;
     void Insert_Control(TControl* control);
+    void Join_Tab_Order(TControl* control);
     void Remove_Control(TControl* control);
 
     std::vector<TControl*> m_controls;

@@ -7,11 +7,13 @@
 #include "platform/TLabel.h"
 #include "platform/TMenuItem.h"
 #include "platform/TPanel.h"
+#include "platform/TScrollBar.h"
 #include "platform/TTrackBar.h"
 #include "view/View_State.h"
 
 #include <QCheckBox>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,38 @@ TEST_F(Main_Window, EachRealChangeOfABoxRedrawsOnceAndNoChangeRedrawsNothing) {
     QTest::keyClick(widget, Qt::Key_Space);
     EXPECT_FALSE(CheckBox_Const[88]->Checked());
     EXPECT_EQ(Redraws, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The next control that the tab key reaches.
+QWidget* Next_Tab_Stop(QWidget* w) {
+    do
+        w = w->nextInFocusChain();
+    while (!(w->focusPolicy() & Qt::TabFocus));
+    return w;
+}
+
+TEST_F(Main_Window, FocusStartsOnTheSwingBoxAndTabRunsThroughTheRightPanelThenTheBottom) {
+    form->Window()->show();
+    form->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+    EXPECT_EQ(QApplication::focusWidget(), form->CheckBox_Swing1->Widget());
+
+    // The stored tab order of the right panel, then its 88 boxes, then the bottom strip.
+    const std::vector<QWidget*> order = {
+        form->CheckBox_Swing1->Widget(),  form->ScrollBar_Zoom->Widget(),
+        form->ScrollBar_Angle->Widget(),  form->ScrollBar_Dist->Widget(),
+        form->Button_Tierkreis->Widget(), form->Button_keine->Widget(),
+        form->Button_Alle->Widget(),      form->TrackBar_Incl->Widget(),
+        CheckBox_Const[1]->Widget()};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        EXPECT_EQ(Next_Tab_Stop(order[i]), order[i + 1]) << i;
+    EXPECT_EQ(Next_Tab_Stop(CheckBox_Const[87]->Widget()), CheckBox_Const[88]->Widget());
+    EXPECT_EQ(Next_Tab_Stop(CheckBox_Const[88]->Widget()), form->Button_Heliozentrisch->Widget());
+    EXPECT_EQ(Next_Tab_Stop(form->Button_Heliozentrisch->Widget()), form->TrackBar_Azim->Widget());
 }
 
 } // namespace
