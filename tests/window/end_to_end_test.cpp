@@ -129,6 +129,19 @@ Frame_Check Check_Orion(const QImage& shot) {
     return check;
 }
 
+// User and system time of a process so far, in clock ticks; -1 if it cannot be read.
+long Cpu_Ticks(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold blanks.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return fields[11].toLong() + fields[12].toLong(); // utime and stime
+}
+
 int Count_If(const QImage& shot, QRect area, auto keep) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -235,6 +248,13 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
     const QRect strip_end(Screen_W - 90, Screen_H - 30, 80, 25);
     EXPECT_EQ(Count_If(shot, strip_end, [&](QRgb p) { return p == panel_colour; }),
               strip_end.width() * strip_end.height());
+
+    // Idle, the program waits for events and uses no processor time: there is no timer.
+    const long before = Cpu_Ticks(program.processId());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long idle_ticks = Cpu_Ticks(program.processId()) - before;
+    EXPECT_GE(before, 0);
+    EXPECT_LE(idle_ticks, 5) << "ticks of 10 ms used in one idle second";
 
     // The close box, through the window system; the program ends of itself with exit code 0.
     x11.Ask_To_Close(window);
