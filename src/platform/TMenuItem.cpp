@@ -83,6 +83,9 @@ void TMenuItem::Add(TMenuItem* item) {
     m_items.push_back(item);
     if (!m_menu) {
         m_menu = new QMenu();
+        // Room inside the frame, so that a separator line first or last in the drop-down shows
+        // as a line of its own rather than under the frame.
+        m_menu->setContentsMargins(0, 2, 0, 2);
         m_menu->setSeparatorsCollapsible(Reduces_Lines());
         if (m_action)
             m_action->setMenu(m_menu.data());
@@ -99,8 +102,10 @@ void TMenuItem::Click() {
 void TMenuItem::Sync() {
     if (!m_action)
         return;
-    m_action->setSeparator(m_caption == "-");
-    m_action->setText(QString::fromLatin1(m_caption.c_str()));
+    const bool separator = m_caption == "-";
+    m_action->setSeparator(separator);
+    // A separator with a text would be drawn as a titled section.
+    m_action->setText(separator ? QString() : QString::fromLatin1(m_caption.c_str()));
     m_action->setEnabled(m_enabled);
     m_action->setCheckable(m_checked || m_radio);
     m_action->setChecked(m_checked);

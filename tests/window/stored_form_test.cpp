@@ -192,6 +192,8 @@ TEST_F(Stored_Form_Test, MenuHasSixBarEntriesThreeOfThemBlankAndKeepsItsSeparato
     ASSERT_EQ(form.Sprache1->Count(), 3);
     EXPECT_EQ(form.Sprache1->Items(0), form.N1);
     EXPECT_TRUE(form.N1->Action()->isSeparator());
+    EXPECT_TRUE(form.N1->Action()->text().isEmpty()); // a plain line, not a titled section
+    EXPECT_EQ(form.N1->Caption(), "-");
     EXPECT_FALSE(form.Sprache1->Menu()->separatorsCollapsible());
     EXPECT_TRUE(form.File1->Menu()->separatorsCollapsible());
     for (TMenuItem* entry : {form.Opt_Deutsch, form.Opt_English}) {
