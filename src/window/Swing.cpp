@@ -50,6 +50,13 @@ void Swing_Frame(long double amplitude) {
     Wait_ms(Frame_Wait_ms);
 }
 
+// The end of a stop: the angle from the bar, then the bar to its centre, with the form as the
+// sender of both handlers.
+void Return_To_Heliocentric(TForm_Main& form) {
+    form.ScrollBar_AngleChange(&form);
+    form.Button_HeliozentrischClick(&form);
+}
+
 } // namespace
 
 int Swing_Nesting() {
@@ -59,9 +66,12 @@ int Swing_Nesting() {
 void TForm_Main::CheckBox_Swing1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     const bool swing = CheckBox_Swing1->Checked();
     if (Nesting >= Swing_Nesting_Limit) {
-        // Too deep to nest another loop; a stop's request still ends the swings beneath.
-        if (!swing)
+        // Too deep to nest another loop. A stop's request still ends the swings beneath, and the
+        // view goes back to angle 0 at once, without the damped frames.
+        if (!swing) {
             Stop_Swing = true;
+            Return_To_Heliocentric(*this);
+        }
         return;
     }
     const Nesting_Level level;
@@ -83,7 +93,5 @@ void TForm_Main::CheckBox_Swing1MouseUp(TObject*, TMouseButton, TShiftState, int
         Swing_Frame(amplitude);
         amplitude = static_cast<double>(amplitude * Stop_Damping);
     } while (amplitude > Stop_End_Amplitude);
-    // Back to the heliocentric view: the angle from the bar, then the bar to its centre.
-    ScrollBar_AngleChange(this);
-    Button_HeliozentrischClick(this);
+    Return_To_Heliocentric(*this);
 }

@@ -7,10 +7,10 @@
 // usual 8 MiB main stack, and no user reaches them by hand (a double click during a swing
 // nests three).
 //
-// A release beyond the bound starts nothing. Only its request to stop is kept: if it leaves the
-// box unchecked it ends the running swing loops as a stop would (they return after their
-// current wait), without playing damped frames of its own; the stops beneath still play theirs.
-// So the user can always stop a swing.
+// A release beyond the bound starts nothing. Only its request to stop is kept, so that the user
+// can always stop a swing: if it leaves the box unchecked, it ends the running swing loops as a
+// stop would (they return after their current wait) and puts the view back to angle 0 at once,
+// without damped frames of its own; the stops beneath still play theirs.
 inline constexpr int Swing_Nesting_Limit = 64;
 
 // How many calls of the swing box's handler are on the stack now.
