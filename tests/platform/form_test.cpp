@@ -1,12 +1,15 @@
 // The form as a window: outer bounds, window state, and its resize, activate, close and wheel
 // events.
 
+#include "platform/Font_Substitutes.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
 #include "platform/TPanel.h"
 #include "platform/TScrollBar.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
@@ -188,6 +191,21 @@ TEST_F(Form_Wheel, TheFormSeesTheTurnFirstAndCanKeepItFromTheControl) {
     // A sideways turn is no wheel turn of the form's.
     Turn(QPoint(120, 0));
     EXPECT_EQ(calls, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Fonts, TheDesignFontFallsBackToADebianFontAtTheSamePixelHeight) {
+    for (int height : {13, 20}) {
+        const QFontInfo shown(Pixel_Font("MS Sans Serif", height, height == 20));
+        EXPECT_EQ(shown.pixelSize(), height);
+        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+            EXPECT_TRUE(shown.family() == QStringLiteral("Liberation Sans") ||
+                        shown.family() == QStringLiteral("DejaVu Sans"))
+                << shown.family().toStdString();
+    }
 }
 
 } // namespace
