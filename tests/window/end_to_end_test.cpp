@@ -1,6 +1,7 @@
 // Starts the real program on a bare X server, waits for its first frame, checks the picture
 // against the catalogue, and closes the window the way a window manager's close box does.
 
+#include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "view/Project_Point.h"
@@ -79,10 +80,6 @@ Start_View Orion_At_Start(int panel_w, int panel_h) {
     return view;
 }
 
-bool Is(QRgb p, int r, int g, int b) {
-    return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
-}
-
 // Whether some pixel within one of (x, y) has the colour.
 bool Near(const QImage& image, int x, int y, int r, int g, int b) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -90,15 +87,6 @@ bool Near(const QImage& image, int x, int y, int r, int g, int b) {
             if (image.valid(x + dx, y + dy) && Is(image.pixel(x + dx, y + dy), r, g, b))
                 return true;
     return false;
-}
-
-// The window's client area starts below the menu bar; the picture panel's bevel is its first
-// row, and the black picture begins right under it.
-int Client_Top(const QImage& shot) {
-    for (int y = 1; y < shot.height() / 2; ++y)
-        if (Is(shot.pixel(4, y), 0, 0, 0) && !Is(shot.pixel(4, y - 1), 0, 0, 0))
-            return y - 1;
-    return -1;
 }
 
 struct Frame_Check {
@@ -157,18 +145,7 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
     Fill_Catalogue();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11.Display()));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Under AddressSanitizer: the X keyboard library copies names with strndup from buffers
-    // without a terminating zero, which is correct but trips the strict string check.
-    QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    if (!asan.isEmpty()) {
-        asan.replace(QStringLiteral("strict_string_checks=1"),
-                     QStringLiteral("strict_string_checks=0"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
-    }
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(Program_Environment(x11));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 
     const auto start = std::chrono::steady_clock::now();

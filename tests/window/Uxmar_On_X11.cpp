@@ -1,0 +1,27 @@
+#include "Uxmar_On_X11.h"
+
+QProcessEnvironment Program_Environment(const X11_Session& x11) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11.Display()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Under AddressSanitizer: the X keyboard library copies names with strndup from buffers
+    // without a terminating zero, which is correct but trips the strict string check.
+    QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty()) {
+        asan.replace(QStringLiteral("strict_string_checks=1"),
+                     QStringLiteral("strict_string_checks=0"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+    }
+    return env;
+}
+
+bool Is(QRgb p, int r, int g, int b) {
+    return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
+}
+
+int Client_Top(const QImage& shot) {
+    for (int y = 1; y < shot.height() / 2; ++y)
+        if (Is(shot.pixel(4, y), 0, 0, 0) && !Is(shot.pixel(4, y - 1), 0, 0, 0))
+            return y - 1;
+    return -1;
+}
