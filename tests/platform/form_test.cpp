@@ -201,10 +201,11 @@ TEST(Fonts, TheDesignFontFallsBackToADebianFontAtTheSamePixelHeight) {
     for (int height : {13, 20}) {
         const QFontInfo shown(Pixel_Font("MS Sans Serif", height, height == 20));
         EXPECT_EQ(shown.pixelSize(), height);
-        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif")))
+        if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
             EXPECT_TRUE(shown.family() == QStringLiteral("Liberation Sans") ||
                         shown.family() == QStringLiteral("DejaVu Sans"))
                 << shown.family().toStdString();
+        }
     }
 }
 
