@@ -251,6 +251,9 @@ void TForm::Show_Maximized() {
     SetWindowState(TWindowState::wsMaximized);
     SetVisible(true);
     Window()->setVisible(true);
+    // A newly shown main window takes the focus, as it would on the desktop it was designed
+    // for; without a window manager nobody else would give it.
+    Window()->activateWindow();
 }
 
 void TForm::Apply_Geometry() {

@@ -1,0 +1,113 @@
+// The real program on a bare X server: the window caption as the window system holds it, and
+// the about panel opened from the keyboard and closed with its OK button.
+
+#include "Uxmar_On_X11.h"
+#include "X11_Session.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QProcess>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+constexpr int Screen_W = 1280;
+constexpr int Screen_H = 1024;
+
+// Runs an X client tool on the session's display and returns what it printed.
+QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessEnvironment(Program_Environment(x11));
+    p.start(tool, arguments);
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// Polls until the condition holds or the time is up.
+template <typename Condition> bool Wait_For(Condition holds, int seconds = 15) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (holds())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+int Count_Colour(const QImage& shot, QRect area, QRgb colour) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += shot.pixel(x, y) == colour;
+    return n;
+}
+
+TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
+    X11_Session x11(Screen_W, Screen_H);
+    if (!x11.Running())
+        GTEST_SKIP() << x11.Failure();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        GTEST_SKIP() << "xdotool and xprop are needed";
+
+    QProcess program;
+    program.setProcessEnvironment(Program_Environment(x11));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(UXMAR_EXE), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    std::uint32_t window = 0;
+    ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));
+    const QString id = QString::number(window);
+
+    // The name the window system holds, exactly: nothing appended by the toolkit.
+    QString name;
+    EXPECT_TRUE(Wait_For([&] {
+        name = Run_Tool(x11, "xprop", {"-id", id, "WM_NAME"});
+        return name == QStringLiteral("WM_NAME(STRING) = \"Uxmar 1.8.0.0\"");
+    })) << name.toStdString();
+
+    int client_top = -1;
+    ASSERT_TRUE(Wait_For([&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
+
+    // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
+    Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    // Centred on the window's outer size; its OK button at 133, 416 inside it, 89 x 33.
+    const QRect panel((Screen_W - 345) / 2, client_top + (Screen_H - 473) / 2, 345, 473);
+    const QRect ok(panel.left() + 133, panel.top() + 416, 89, 33);
+    QImage shot;
+    const QRgb black = qRgb(0, 0, 0);
+    const bool shown = Wait_For([&] {
+        shot = x11.Grab();
+        // The panel's own colour covers the black picture around the OK button.
+        return Count_Colour(shot, ok.adjusted(-4, -4, 4, 4), black) == 0;
+    });
+    const QString artifacts = QStringLiteral(UXMAR_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    shot.save(artifacts + QStringLiteral("/uxmar_about_panel.png"));
+    ASSERT_TRUE(shown) << "the about panel did not show";
+    // Below the logo (a night-sky picture) only the grid's text is black: the panel covers the
+    // picture.
+    const QRect below_logo = panel.adjusted(2, 43, -2, -2);
+    EXPECT_LT(Count_Colour(shot, below_logo, black), below_logo.width() * below_logo.height() / 20);
+
+    // OK hides it: the black picture shows again where it lay.
+    Run_Tool(x11, "xdotool",
+             {"mousemove", QString::number(ok.center().x()), QString::number(ok.center().y()),
+              "click", "1"});
+    EXPECT_TRUE(Wait_For([&] {
+        return Count_Colour(x11.Grab(), ok.adjusted(-4, -4, 4, 4), black) > ok.width() * 10;
+    })) << "the about panel did not hide";
+
+    x11.Ask_To_Close(window);
+    ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
