@@ -16,6 +16,7 @@ namespace Scripted_Clock {
 namespace {
 
 std::uint32_t now = 0;
+std::uint32_t step = 1;
 long long readings = 0;
 bool frame_seen = false;
 std::int32_t last_counter = 0;
@@ -44,13 +45,16 @@ std::uint32_t Read() {
     }
     if (each_reading)
         each_reading();
-    return now++;
+    const std::uint32_t reading = now;
+    now += step;
+    return reading;
 }
 
 } // namespace
 
-void Install(std::uint32_t start) {
+void Install(std::uint32_t start, std::uint32_t milliseconds_a_reading) {
     now = start;
+    step = milliseconds_a_reading;
     readings = 0;
     frame_seen = false;
     frames.clear();

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-// The millisecond clock for swing tests: every reading advances it by one millisecond, so a
-// frame's wait of 15 dispatches messages fifteen times, and a swing of hundreds of frames runs in
+// The millisecond clock for swing tests: every reading advances it by one millisecond (unless
+// told otherwise), so a frame's wait of 15 dispatches messages fifteen times, and a swing of hundreds of frames runs in
 // moments. The clock also notices each new frame (the first reading after Swing_Counter moved,
 // which is the frame's wait starting) and keeps what the frame drew with. Actions scheduled for
 // a frame are posted to the message queue then, so the frame's wait delivers them as it would a
@@ -21,9 +21,9 @@ struct Frame {
     std::uintptr_t Stack; // where the stack stood in the frame's wait
 };
 
-// Installs the clock at `start` with no script and no frames seen; Uninstall restores the
-// system's clock.
-void Install(std::uint32_t start = 1000);
+// Installs the clock at `start`, advancing `step` milliseconds a reading, with no script and no
+// frames seen; Uninstall restores the system's clock.
+void Install(std::uint32_t start = 1000, std::uint32_t step = 1);
 void Uninstall();
 
 // Runs `action` from the message queue during the wait of the first frame drawn with
