@@ -67,7 +67,7 @@ protected:
         Interaction::SetUp();
         previous_handler = qInstallMessageHandler(&Quiet_Outside);
         seed = Env_Or("UXMAR_SOAK_SEED", 20261214u);
-        budget = static_cast<int>(Env_Or("UXMAR_SOAK_EVENTS", 3000u));
+        budget = static_cast<int>(Env_Or("UXMAR_SOAK_EVENTS", 5000u));
         rng.seed(seed);
         Scripted_Clock::Install(1000, 5); // three dispatches in a frame's wait
         Scripted_Clock::On_Reading([this] { Post_Step(); });
