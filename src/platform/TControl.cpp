@@ -1,5 +1,6 @@
 #include "TControl.h"
 
+#include "Shift_State.h"
 #include "TWinControl.h"
 
 #include <QMouseEvent>
@@ -92,21 +93,7 @@ void TControl::SetAlign(TAlign align) {
 }
 
 TShiftState TControl::Shift_Of(const QMouseEvent* event) {
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (mods & Qt::AltModifier)
-        shift |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
+    TShiftState shift = Shift_State(event->modifiers(), event->buttons());
     if (event->type() == QEvent::MouseButtonDblClick)
         shift |= ssDouble;
     return shift;

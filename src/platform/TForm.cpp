@@ -2,6 +2,7 @@
 
 #include "Font_Substitutes.h"
 #include "Hooked_Widget.h"
+#include "Shift_State.h"
 #include "TApplication.h"
 #include "Window_Manager.h"
 
@@ -18,25 +19,6 @@ namespace {
 // The program's active form: activation from another program does not change it, so a form
 // hears OnActivate only when it takes over from no form or from another form of the program.
 TForm* Active_Form = nullptr;
-
-TShiftState Shift_Of_Wheel(const QWheelEvent* event) {
-    TShiftState shift = 0;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & Qt::ShiftModifier)
-        shift |= ssShift;
-    if (mods & Qt::AltModifier)
-        shift |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        shift |= ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= ssMiddle;
-    return shift;
-}
 
 TWindowState State_Of(Qt::WindowStates states) {
     if (states & Qt::WindowMinimized)
@@ -301,7 +283,7 @@ bool TForm::Window_Wheel(QWheelEvent* event) {
     bool handled = false;
     const QPoint global = event->globalPosition().toPoint();
     const TPoint mouse_pos{global.x(), global.y()};
-    OnMouseWheel(this, Shift_Of_Wheel(event), delta, mouse_pos, handled);
+    OnMouseWheel(this, Shift_State(event->modifiers(), event->buttons()), delta, mouse_pos, handled);
     return handled;
 }
 
