@@ -2,10 +2,10 @@
 
 // Every release on the swing box while a swing or a stop runs nests one more call of its
 // handler, inside the innermost frame's wait. Each level holds the handler, the wait and one
-// dispatch of Qt's event delivery on the one user-interface thread's stack (a few kilobytes,
-// some tens under AddressSanitizer), so the depth is bounded: 64 levels keep well inside the
-// usual 8 MiB main stack, and no user reaches them by hand (a double click during a swing
-// nests three).
+// dispatch of Qt's event delivery on the one user-interface thread's stack (about 4 KiB, under
+// 7 KiB with AddressSanitizer), so the depth is bounded: 64 levels take less than half a MiB of
+// the usual 8 MiB main stack, and are far beyond what a user does on purpose (a double click
+// during a swing nests three).
 //
 // A release beyond the bound starts nothing. Only its request to stop is kept, so that the user
 // can always stop a swing: if it leaves the box unchecked, it ends the running swing loops as a
