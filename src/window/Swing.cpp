@@ -65,15 +65,8 @@ int Swing_Nesting() {
 
 void TForm_Main::CheckBox_Swing1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
     const bool swing = CheckBox_Swing1->Checked();
-    if (Nesting >= Swing_Nesting_Limit) {
-        // Too deep to nest another loop. A stop's request still ends the swings beneath, and the
-        // view goes back to angle 0 at once, without the damped frames.
-        if (!swing) {
-            Stop_Swing = true;
-            Return_To_Heliocentric(*this);
-        }
-        return;
-    }
+    if (Nesting >= Swing_Nesting_Limit)
+        return; // too deep to nest another call: the release does nothing
     const Nesting_Level level;
 
     if (swing) {

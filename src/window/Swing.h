@@ -7,10 +7,8 @@
 // the usual 8 MiB main stack, and are far beyond what a user does on purpose (a double click
 // during a swing nests three).
 //
-// A release beyond the bound starts nothing. Only its request to stop is kept, so that the user
-// can always stop a swing: if it leaves the box unchecked, it ends the running swing loops as a
-// stop would (they return after their current wait) and puts the view back to angle 0 at once,
-// without damped frames of its own; the stops beneath still play theirs.
+// A release beyond the bound does nothing, whatever it did to the check mark; the swings and
+// stops beneath go on, and closing the window still ends every swing loop.
 inline constexpr int Swing_Nesting_Limit = 64;
 
 // How many calls of the swing box's handler are on the stack now.

@@ -314,26 +314,29 @@ TEST_F(Swing, PivotDistanceAndAngleBarsDuringASwing) {
     Expect_Heliocentric(); // the stop puts the bar back to the centre
 }
 
-TEST_F(Swing, ReleasesBeyondTheNestingBoundStartNothingButCanStillStop) {
+TEST_F(Swing, ReleasesBeyondTheNestingBoundDoNothing) {
     // Right clicks on the checked box nest one swing each, up to the bound; a few more do
-    // nothing; a left click then unchecks the box and stops every swing at once.
+    // nothing, and so does a left click that unchecks the box: the swing goes on about angle 0
+    // until the window is closed.
     const int extra = 5;
-    for (int c = 1; c < Swing_Nesting_Limit + extra; ++c)
+    const int beyond_stop = Swing_Nesting_Limit + extra;
+    for (int c = 1; c < beyond_stop; ++c)
         Click_Box_At(c, Qt::RightButton);
-    Click_Box_At(Swing_Nesting_Limit + extra);
+    Click_Box_At(beyond_stop);
+    At_Frame(beyond_stop + 1, [this] { EXPECT_FALSE(form->CheckBox_Swing1->Checked()); });
+    At_Frame(beyond_stop + 20, [this] { form->Window()->close(); });
     Click_Box();
 
     const auto& f = Frames();
-    ASSERT_EQ(f.size(), static_cast<std::size_t>(Swing_Nesting_Limit + extra));
-    Expect_Swing_Frames(0, f.size());
-    for (int c = 1; c <= Swing_Nesting_Limit + extra; ++c)
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(beyond_stop + 20));
+    Expect_Swing_Frames(0, f.size()); // no damped frame anywhere
+    for (int c = 1; c <= beyond_stop + 20; ++c)
         EXPECT_EQ(f[c - 1].Nesting, std::min(c, Swing_Nesting_Limit)) << c;
-    // No damped frames; the view went back to angle 0 at once (the angle handler and the
-    // heliocentric button), and no swing loop drew again.
-    EXPECT_EQ(Redraws, static_cast<int>(f.size()) + 2);
-    Expect_Heliocentric();
+    // The close ended every swing loop after its wait, without a return to angle 0.
+    EXPECT_EQ(Redraws, static_cast<int>(f.size()));
+    EXPECT_EQ(Rot_Angle, Angle(f.back().Counter, 0.04L));
     EXPECT_EQ(Swing_Nesting(), 0);
-    EXPECT_FALSE(form->CheckBox_Swing1->Checked());
+    EXPECT_TRUE(app->Terminated());
 
     // How much stack one level of nesting takes, for the record.
     const double per_level = static_cast<double>(f[0].Stack - f[Swing_Nesting_Limit - 1].Stack) /
@@ -341,6 +344,7 @@ TEST_F(Swing, ReleasesBeyondTheNestingBoundStartNothingButCanStillStop) {
     std::cout << "[ nesting  ] " << per_level << " bytes of stack per level, "
               << per_level * Swing_Nesting_Limit / 1024 << " KiB at the bound\n";
     RecordProperty("stack_bytes_per_level", static_cast<int>(per_level));
+    app->Run(); // back in the main loop, which ends at once
 }
 
 } // namespace
