@@ -2,76 +2,35 @@
 
 #include "Keyed_Slider.h"
 
-#include <QSignalBlocker>
 #include <QSlider>
-#include <algorithm>
 
 namespace {
-QSlider* Slider(const TTrackBar* t) {
+QSlider* Slider_Of(const TTrackBar* t) {
     return static_cast<QSlider*>(t->Widget());
 }
 } // namespace
 
 TTrackBar::TTrackBar(TComponent* owner)
-    : TWinControl(owner, new Keyed_Slider<QSlider>(this, Qt::Horizontal)) {
-    QSlider* s = Slider(this);
-    s->setRange(m_min, m_max);
+    : TRange_Control(owner, new Keyed_Slider<QSlider>(this, Qt::Horizontal), 10) {
+    QSlider* s = Slider_Of(this);
     s->setSingleStep(1);
     s->setPageStep(2);
     // Every notification of the user's interaction reaches OnChange: a move that changes the
     // position through valueChanged, one that leaves it (an arrow at the end of the range,
     // the release of the thumb) directly.
     QObject::connect(s, &QSlider::valueChanged, [this](int value) {
-        m_position = value;
-        User_Notified();
+        Take_User_Position(value);
+        Report_Change();
     });
     QObject::connect(s, &QSlider::actionTriggered, [this](int) {
-        if (Slider(this)->sliderPosition() == m_position)
-            User_Notified();
+        if (Slider_Of(this)->sliderPosition() == Position())
+            Report_Change();
     });
-    QObject::connect(s, &QSlider::sliderReleased, [this] { User_Notified(); });
-}
-
-void TTrackBar::User_Notified() {
-    if (OnChange)
-        OnChange(this);
-}
-
-void TTrackBar::SetPosition(int position) {
-    position = std::clamp(position, m_min, std::max(m_min, m_max));
-    if (position == m_position)
-        return;
-    m_position = position;
-    {
-        const QSignalBlocker quiet(Slider(this));
-        Slider(this)->setValue(position);
-    }
-    if (OnChange)
-        OnChange(this);
-}
-
-void TTrackBar::SetMin(int min) {
-    m_min = min;
-    {
-        const QSignalBlocker quiet(Slider(this));
-        Slider(this)->setMinimum(min);
-    }
-    if (m_position < min)
-        SetPosition(min);
-}
-
-void TTrackBar::SetMax(int max) {
-    m_max = max;
-    {
-        const QSignalBlocker quiet(Slider(this));
-        Slider(this)->setMaximum(max);
-    }
-    if (m_position > max)
-        SetPosition(max);
+    QObject::connect(s, &QSlider::sliderReleased, [this] { Report_Change(); });
 }
 
 void TTrackBar::SetOrientation(TTrackBarOrientation orientation) {
-    QSlider* s = Slider(this);
+    QSlider* s = Slider_Of(this);
     const bool vertical = orientation == TTrackBarOrientation::trVertical;
     s->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     // Min at the top: a vertical bar grows downwards.
@@ -79,13 +38,13 @@ void TTrackBar::SetOrientation(TTrackBarOrientation orientation) {
 }
 
 void TTrackBar::SetPageSize(int size) {
-    Slider(this)->setPageStep(size);
+    Slider_Of(this)->setPageStep(size);
 }
 void TTrackBar::SetLineSize(int size) {
-    Slider(this)->setSingleStep(size);
+    Slider_Of(this)->setSingleStep(size);
 }
 void TTrackBar::SetFrequency(int frequency) {
-    Slider(this)->setTickInterval(frequency);
+    Slider_Of(this)->setTickInterval(frequency);
 }
 
 void TTrackBar::SetTickMarks(TTickMark marks) {
@@ -104,7 +63,7 @@ void TTrackBar::Apply_Ticks() {
         position = m_tick_marks == TTickMark::tmTopLeft       ? QSlider::TicksAbove
                    : m_tick_marks == TTickMark::tmBottomRight ? QSlider::TicksBelow
                                                               : QSlider::TicksBothSides;
-    Slider(this)->setTickPosition(position);
+    Slider_Of(this)->setTickPosition(position);
 }
 
 void TTrackBar::SetThumbLength(int) {
