@@ -215,7 +215,7 @@ TEST(BuiltinStars, GivenRowsStandExactlyAtTheirPlaces) {
         EXPECT_TRUE(Same_Bits(s.Dec, g.row.Dec));
         EXPECT_TRUE(Same_Bits(s.Dist, g.row.Dist));
     }
-    // The first row of the table, bit for bit as the design writes it.
+    // The first row of the table, bit for bit as fixed by hand.
     EXPECT_EQ(std::bit_cast<std::uint32_t>(Builtin_Stars[0].Mag), 0x40033333u);
     EXPECT_EQ(Builtin_Stars[0].HIP, 677);
 }
@@ -323,7 +323,7 @@ TEST(BuiltinLines, EveryEndLiesOnAStarAndKeepsOneValueThere) {
     EXPECT_GT(caps, 0);
 }
 
-TEST(BuiltinLines, FiguresShowTheDesignsEdgeCases) {
+TEST(BuiltinLines, FiguresKeepTheirTellingEdgeCases) {
     const Blocks& b = The_Blocks();
     // Her 15 and 17: one segment stored twice with the ends swapped, apart from lines 1-14 and 18.
     EXPECT_TRUE(Same_End(End1(b.line("Her", 15)), End2(b.line("Her", 17))));
@@ -340,7 +340,7 @@ TEST(BuiltinLines, FiguresShowTheDesignsEdgeCases) {
         const Builtin_Line_Row& l = b.line(abbrev, n);
         EXPECT_GT(std::fabs(l.RA1 - l.RA2), std::numbers::pi) << abbrev << " " << n;
     }
-    // Ends on stars of other constellations' blocks, as the design names them.
+    // Ends on stars of other constellations' blocks, as the reference names them.
     EXPECT_TRUE(Near(b.star("Pup", 1), End2(b.line("Car", 14))));
     EXPECT_TRUE(Near(b.star("Tau", 2), End1(b.line("Aur", 5))));
     EXPECT_TRUE(Same_End(End1(b.line("Aur", 5)), End1(b.line("Tau", 1))));

@@ -4,7 +4,7 @@
 #include "Real_Input.h"
 #include "window/Mouse_Steering.h"
 
-// The main window shown at the design's client area, as the user works it; the pointer has not
+// The main window shown at the stored form's client area, as the user works it; the pointer has not
 // yet been over the picture, as at program start.
 class Interaction : public Main_Window {
 protected:

@@ -48,7 +48,7 @@ void Expect_Layout(TForm_Main* form, int cw, int ch) {
 TEST_F(Main_Window, LayoutAtTheDesignClientArea) {
     Show_With_Client(1016, 749);
     Expect_Layout(form, 1016, 749);
-    // The figures of the design, spelled out.
+    // The stored form's figures, spelled out.
     EXPECT_EQ(Center_X, 386);
     EXPECT_EQ(Center_Y, 357);
     EXPECT_EQ(form->TrackBar_Incl->Height(), 690);

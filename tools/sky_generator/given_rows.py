@@ -1,4 +1,4 @@
-"""Rows whose values the viewer's design fixes exactly. They stand in the tables as written here,
+"""Rows whose values are fixed by hand, exactly. They stand in the tables as written here,
 at their places; the generator fits the real stars around them."""
 
 # (constellation, star number, Mag, HIP, AbsMag, RA, Dec, Dist)
@@ -69,7 +69,7 @@ GIVEN_LINES = [
     ("Eri", 27, "1.3489", "-0.1528", "1707.63", "1.2138", "-0.2496", "108.47"),
     ("Vul", 1, "5.0994", "0.4305", "302.84", "5.2408", "0.4844", "225.4"),
 ]
-# Star numbers the design names for the ends of lines it does not spell out: (constellation,
+# Star numbers the reference names for the ends of lines not spelled out above: (constellation,
 # line, end) -> (constellation of the star, star number).
 NAMED_END_STARS = {
     ("Car", 14, 2): ("Pup", 1),

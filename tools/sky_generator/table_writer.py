@@ -42,8 +42,8 @@ def _star_number(sky, hip):
     return "none"
 
 
-def design_comparison(sky, figure_rows):
-    """Figures of this sky beside the ones the design describes for its own data."""
+def reference_comparison(sky, figure_rows):
+    """Figures of this sky beside those of the reference catalogue the given rows come from."""
     import given_rows
     rows = [r for b in sky.blocks.values() for r in b]
     hips = collections.Counter(r.hip for r in rows)
@@ -106,7 +106,7 @@ def provenance(sky, sources, figures, stats, figure_rows):
         "- Figure lines: Stellarium's western figures; each end at its star's J1991.25 direction "
         "to 0.0001 rad and at 3261.56 / p ly (the exact parsec) to 0.01 ly, or 2500 where the "
         "star is capped; all ends at one star are identical.\n"
-        "- Given rows stand exactly as the design fixes them, at their places. A star at the end "
+        "- Given rows stand exactly as fixed by hand, at their places. A star at the end "
         "of a given line takes the parallax that fits that end's distance.\n\n")
     out.append("## Counts\n\n")
     out.append(f"| star rows | {total} |\n|---|---|\n")
@@ -116,7 +116,7 @@ def provenance(sky, sources, figures, stats, figure_rows):
     out.append(f"| given | {lines_given} |\n| from the stars | {line_total - lines_given} |\n")
     for key, value in stats.items():
         out.append(f"| {key} | {value} |\n")
-    out.append("\n'real': every value from the sources; 'given': fixed by the design; 'adjusted': a "
+    out.append("\n'real': every value from the sources; 'given': fixed by hand; 'adjusted': a "
                "real star with one or more values fitted (listed below); 'borrowed': a real star "
                "from just outside the block's boundary, values unchanged.\n\n")
     out.append("## Figures changed from the source\n\n")
@@ -131,17 +131,17 @@ def provenance(sky, sources, figures, stats, figure_rows):
         out.append("\n## Other exceptions\n\n")
         for text in other:
             out.append(f"- {text}\n")
-    compared, moved = design_comparison(sky, figure_rows)
-    out.append("\n## Beside the design's description of its own data\n\n"
-               "The design fixes the given rows, the counts, the ranges and the relations, which "
-               "hold here; the statistics it reports for its own data differ with real data:\n\n"
-               "| figure | here | design |\n|---|---|---|\n")
-    for name, here, design in compared:
-        out.append(f"| {name} | {here} | {design} |\n")
-    out.append("\nLine ends on stars the design numbers, whose real magnitudes rank them elsewhere "
+    compared, moved = reference_comparison(sky, figure_rows)
+    out.append("\n## Beside the reference catalogue\n\n"
+               "The given rows, the counts, the ranges and the relations hold here; the statistics "
+               "of the reference catalogue the given rows come from differ with real data:\n\n"
+               "| figure | here | reference |\n|---|---|---|\n")
+    for name, here, reference in compared:
+        out.append(f"| {name} | {here} | {reference} |\n")
+    out.append("\nLine ends on stars the reference numbers, whose real magnitudes rank them elsewhere "
                "(the ends themselves are exact):\n\n")
     for want, got, hip in moved:
-        out.append(f"- HIP {hip}: design {want}, here {got}\n")
+        out.append(f"- HIP {hip}: reference {want}, here {got}\n")
     out.append("\n## Licences\n\n"
                "The tables derive from files of stellarium-data and kstars-data, both GPL-2+ "
                "(Debian copyright files), and from d3-celestial's star data, BSD-3-Clause; all "
