@@ -2,8 +2,8 @@
 // wait to the next, which is the frame's redraw, its painting inside the wait and the 15 ms wait
 // itself. Each run swings for a number of frames on the system's millisecond clock and reports
 // the median period as its time, with the spread beside it (percentiles, standard deviation),
-// for the start-up selection (Orion) and for all 88 constellations, at the stored form's client area
-// and at a full-HD one.
+// for the start-up selection (Orion) and for all 88 constellations, at the stored form's client
+// area and at a full-HD one.
 
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/TApplication.h"

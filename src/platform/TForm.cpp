@@ -283,7 +283,8 @@ bool TForm::Window_Wheel(QWheelEvent* event) {
     bool handled = false;
     const QPoint global = event->globalPosition().toPoint();
     const TPoint mouse_pos{global.x(), global.y()};
-    OnMouseWheel(this, Shift_State(event->modifiers(), event->buttons()), delta, mouse_pos, handled);
+    OnMouseWheel(this, Shift_State(event->modifiers(), event->buttons()), delta, mouse_pos,
+                 handled);
     return handled;
 }
 

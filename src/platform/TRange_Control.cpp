@@ -9,7 +9,9 @@ TRange_Control::TRange_Control(TComponent* owner, QAbstractSlider* slider, int m
     slider->setRange(m_min, m_max);
 }
 
-QAbstractSlider* TRange_Control::Slider() const { return static_cast<QAbstractSlider*>(Widget()); }
+QAbstractSlider* TRange_Control::Slider() const {
+    return static_cast<QAbstractSlider*>(Widget());
+}
 
 void TRange_Control::SetPosition(int position) {
     position = std::clamp(position, m_min, std::max(m_min, m_max));

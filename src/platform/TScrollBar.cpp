@@ -32,6 +32,5 @@ void TScrollBar::SetLargeChange(int change) {
 }
 
 void TScrollBar::SetKind(TScrollBarKind kind) {
-    Slider()->setOrientation(kind == TScrollBarKind::sbHorizontal ? Qt::Horizontal
-                                                                  : Qt::Vertical);
+    Slider()->setOrientation(kind == TScrollBarKind::sbHorizontal ? Qt::Horizontal : Qt::Vertical);
 }

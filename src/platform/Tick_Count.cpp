@@ -13,6 +13,10 @@ std::uint32_t System_Ticks() {
 Tick_Source current_source = &System_Ticks;
 } // namespace
 
-std::uint32_t GetTickCount() { return current_source(); }
+std::uint32_t GetTickCount() {
+    return current_source();
+}
 
-void Set_Tick_Source(Tick_Source source) { current_source = source ? source : &System_Ticks; }
+void Set_Tick_Source(Tick_Source source) {
+    current_source = source ? source : &System_Ticks;
+}

@@ -10,7 +10,9 @@
 
 namespace {
 // Column 1, row 3 of the grid holds the "FileVersion" string as stored.
-std::string File_Version_Cell(const TStringGrid* grid) { return grid->Cells(1, 3); }
+std::string File_Version_Cell(const TStringGrid* grid) {
+    return grid->Cells(1, 3);
+}
 } // namespace
 
 void TForm_Main::Version1Click(TObject*) {
@@ -22,7 +24,9 @@ void TForm_Main::Version1Click(TObject*) {
     Label_Uxmar->SetCaption("Uxmar " + File_Version_Cell(StringGrid_VersionsInfo));
 }
 
-void TForm_Main::Button_About_OKClick(TObject*) { Panel_About->SetVisible(false); }
+void TForm_Main::Button_About_OKClick(TObject*) {
+    Panel_About->SetVisible(false);
+}
 
 void TForm_Main::FormActivate(TObject*) {
     Fill_VersionGrid(StringGrid_VersionsInfo);

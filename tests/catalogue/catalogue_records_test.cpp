@@ -43,9 +43,9 @@ TEST(ConstellationTable, RowsAsWrittenWithTheirCounts) {
         const char* abbrev;
         int stars, lines;
     };
-    const Row rows[] = {{1, "And", 220, 5},  {20, "CMa", 188, 17}, {21, "CMi", 61, 1},
-                        {30, "CVn", 76, 1},  {31, "Cyg", 374, 9},  {35, "Equ", 23, 4},
-                        {36, "Eri", 247, 27}, {49, "LMi", 46, 4},  {60, "Ori", 282, 21},
+    const Row rows[] = {{1, "And", 220, 5},   {20, "CMa", 188, 17}, {21, "CMi", 61, 1},
+                        {30, "CVn", 76, 1},   {31, "Cyg", 374, 9},  {35, "Equ", 23, 4},
+                        {36, "Eri", 247, 27}, {49, "LMi", 46, 4},   {60, "Ori", 282, 21},
                         {88, "Vul", 97, 1}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.k);

@@ -14,9 +14,9 @@ namespace {
 ::testing::AssertionResult Same_Bits(float actual, float expected) {
     if (std::bit_cast<std::uint32_t>(actual) == std::bit_cast<std::uint32_t>(expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got " << actual << " (0x" << std::hex
-                                         << std::bit_cast<std::uint32_t>(actual) << "), want "
-                                         << expected;
+    return ::testing::AssertionFailure()
+           << "got " << actual << " (0x" << std::hex << std::bit_cast<std::uint32_t>(actual)
+           << "), want " << expected;
 }
 
 bool All_Zero(const void* p, std::size_t n) {
@@ -125,8 +125,8 @@ TEST_F(FixtureCatalogue, ProductsKeepExtendedIntermediateAndUseStoredFactors) {
         const Star_Type& s = Const_Stars[7].Stars[i + 1];
         EXPECT_TRUE(Same_Bits(s.X, c.want_x)) << i;
         const float rounded_first = static_cast<float>(c.dist * s.CosRA) * s.CosDec;
-        const float unrounded_trig = static_cast<float>(static_cast<long double>(c.dist) *
-                                                        cosl(c.ra) * cosl(c.dec));
+        const float unrounded_trig =
+            static_cast<float>(static_cast<long double>(c.dist) * cosl(c.ra) * cosl(c.dec));
         // At least one of the shortcuts misses on each row, so the test tells them apart.
         EXPECT_TRUE(rounded_first != c.want_x || unrounded_trig != c.want_x) << i;
     }

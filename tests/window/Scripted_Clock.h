@@ -5,11 +5,11 @@
 #include <vector>
 
 // The millisecond clock for swing tests: every reading advances it by one millisecond (unless
-// told otherwise), so a frame's wait of 15 dispatches messages fifteen times, and a swing of hundreds of frames runs in
-// moments. The clock also notices each new frame (the first reading after Swing_Counter moved,
-// which is the frame's wait starting) and keeps what the frame drew with. Actions scheduled for
-// a frame are posted to the message queue then, so the frame's wait delivers them as it would a
-// user's input.
+// told otherwise), so a frame's wait of 15 dispatches messages fifteen times, and a swing of
+// hundreds of frames runs in moments. The clock also notices each new frame (the first reading
+// after Swing_Counter moved, which is the frame's wait starting) and keeps what the frame drew
+// with. Actions scheduled for a frame are posted to the message queue then, so the frame's wait
+// delivers them as it would a user's input.
 namespace Scripted_Clock {
 
 struct Frame {

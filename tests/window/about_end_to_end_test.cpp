@@ -5,8 +5,8 @@
 #include "X11_Session.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QStandardPaths>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
