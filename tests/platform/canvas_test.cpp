@@ -1,3 +1,4 @@
+#include "platform/Pixel_Picture.h"
 #include "platform/Raster_Line.h"
 #include "platform/TBitmap.h"
 #include "platform/TCanvas.h"
@@ -25,22 +26,7 @@ protected:
     }
     TCanvas& canvas() { return *bitmap.Canvas(); }
 
-    // One character per pixel: '.' black, 'R' red, 'B' blue, 'W' white, '?' anything else.
-    std::string Picture() {
-        std::string out;
-        for (int y = 0; y < bitmap.Height(); ++y) {
-            for (int x = 0; x < bitmap.Width(); ++x) {
-                const TColor c = canvas().Pixels(x, y);
-                out += c == clBlack   ? '.'
-                       : c == clRed   ? 'R'
-                       : c == clBlue  ? 'B'
-                       : c == clWhite ? 'W'
-                                      : '?';
-            }
-            out += '\n';
-        }
-        return out;
-    }
+    std::string Picture() { return Pixel_Picture(bitmap); }
     int Count(TColor color) {
         int n = 0;
         for (int y = 0; y < bitmap.Height(); ++y)

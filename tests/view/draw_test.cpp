@@ -1,4 +1,5 @@
 #include "catalogue/Catalogue_Tables.h"
+#include "platform/Pixel_Picture.h"
 #include "platform/TCheckBox.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
@@ -97,22 +98,7 @@ protected:
     }
     static void Check(int k) { CheckBox_Const[k]->SetChecked(true); }
 
-    // One character per pixel: '.' black, 'R' red, 'B' blue, 'W' white, '?' anything else.
-    static std::string Picture(TBitmap* bitmap) {
-        std::string out;
-        for (int y = 0; y < bitmap->Height(); ++y) {
-            for (int x = 0; x < bitmap->Width(); ++x) {
-                const TColor c = bitmap->Canvas()->Pixels(x, y);
-                out += c == clBlack   ? '.'
-                       : c == clRed   ? 'R'
-                       : c == clBlue  ? 'B'
-                       : c == clWhite ? 'W'
-                                      : '?';
-            }
-            out += '\n';
-        }
-        return out;
-    }
+    static std::string Picture(TBitmap* bitmap) { return Pixel_Picture(*bitmap); }
     static TBitmap* Bitmap_Of(TImage* image) { return image->Picture()->Bitmap(); }
 
     std::unique_ptr<TForm_Main> form;
