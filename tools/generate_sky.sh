@@ -14,6 +14,10 @@ for pkg in stellarium-data kstars-data; do
         missing+=("$pkg")
     fi
 done
+# node and npm fetch d3-celestial; Debian's packages serve where no other node is installed.
+if ! command -v npm >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
+    missing+=(nodejs npm)
+fi
 if [ "${#missing[@]}" -gt 0 ]; then
     $sudo apt-get update
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"

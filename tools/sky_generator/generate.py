@@ -15,6 +15,7 @@ import constellation_boundaries  # noqa: E402
 import sky_builder  # noqa: E402
 import sky_checks  # noqa: E402
 import sky_inputs  # noqa: E402
+import sky_rules  # noqa: E402
 import stick_figures  # noqa: E402
 import table_writer  # noqa: E402
 
@@ -45,6 +46,11 @@ def main():
         stats = sky_checks.check(sky)
     except (sky_builder.Build_Error, sky_checks.Check_Failed) as e:
         sys.exit(f"generate.py: the sky breaks its rules, nothing written:\n{e}")
+    rules, stated_figures = sky_rules.measure(sky_rules.from_sky(sky))
+    unexplained = sky_rules.unexplained(rules, stated_figures)
+    if unexplained:
+        sys.exit("generate.py: departures without a reason in sky_rules.REASONS, nothing written: "
+                 + ", ".join(unexplained))
 
     cat_files = sky_inputs.CATALOGUE_FILES + ["hip_pm.dat"]
     sources = [
@@ -64,11 +70,16 @@ def main():
     outputs = {
         "Builtin_Stars.cpp": table_writer.star_source(sky),
         "Builtin_Lines.cpp": table_writer.line_source(sky),
-        "SKY_PROVENANCE.md": table_writer.provenance(sky, sources, sky.line_notes, stats, figure_rows),
+        "SKY_PROVENANCE.md": table_writer.provenance(
+            sky, sources, sky.line_notes, stats,
+            table_writer.stated_section(rules, stated_figures, sky_rules.REASONS)),
     }
     for name, text in outputs.items():
         with open(os.path.join(args.catalogue_dir, name), "w", newline="\n") as f:
             f.write(text)
+    # The report speaks of the tables as written: measure them again from the files.
+    if sky_rules.measure(sky_rules.from_sources(args.catalogue_dir)) != (rules, stated_figures):
+        sys.exit("generate.py: the written tables measure differently from the built sky")
     print(f"generate.py: wrote {', '.join(outputs)} to {args.catalogue_dir}")
 
 

@@ -42,36 +42,53 @@ def _star_number(sky, hip):
     return "none"
 
 
-def reference_comparison(sky, figure_rows):
-    """Figures of this sky beside those of the reference catalogue the given rows come from."""
+def moved_end_stars(sky):
+    """Line ends on stars the reference numbers, where this sky numbers them differently."""
     import given_rows
-    rows = [r for b in sky.blocks.values() for r in b]
-    hips = collections.Counter(r.hip for r in rows)
-    ends = [(l, e) for a in sky.lines for l, e1, e2 in sky.lines[a] for e in ((l.hip1, e1), (l.hip2, e2))]
-    close = sum(1 for l, (hip, e) in ends
-                if abs(e[2].fraction() - figure_rows[hip].dist.fraction()) <= 0.05)
-    neg_zero = sum(1 for r in rows for v in (r.abs_mag, r.dec) if v.units == 0 and v.negative)
-    pos_zero = sum(1 for r in rows for v in (r.abs_mag, r.ra, r.dec) if v.units == 0 and not v.negative)
-    out = [
-        ("stars at the 2500 ly cap", sum(r.dist.units == 25000 for r in rows), 214),
-        ("different HIP numbers", len(hips), 11273),
-        ("rows repeating a HIP number of their block", len(rows) - len(hips), 375),
-        ("negative magnitudes", sum(r.mag.negative for r in rows), 3),
-        ("values held as negative zero", neg_zero, 17),
-        ("values held as positive zero", pos_zero, 12),
-        ("line ends at the cap", sum(e[2].units == 250000 for _, (_, e) in ends), 15),
-        ("line ends within 0.05 ly of their star's Dist", close, 368),
-    ]
     named = [("Ori", n, hip) for (n, hip) in sorted({(e, l.hip1 if k == 0 else l.hip2)
              for l, _, _ in sky.lines["Ori"] for k, e in enumerate(given_rows.ORION_END_STARS[l.number - 1])})]
     named += [("Tau", 2, 25428), ("Pup", 1, 39429), ("Pup", 5, 31685), ("Ori", 88, 29151),
               ("CMa", 188, 33165), ("Cet", 205, 10826)]
-    moved = [(f"{a} {n}", _star_number(sky, hip), hip) for a, n, hip in named
-             if _star_number(sky, hip) != f"{a} {n}"]
-    return out, moved
+    return [(f"{a} {n}", _star_number(sky, hip), hip) for a, n, hip in named
+            if _star_number(sky, hip) != f"{a} {n}"]
 
 
-def provenance(sky, sources, figures, stats, figure_rows):
+def _cell(text):
+    return text.replace("|", "/")
+
+
+def stated_section(rules, figures, reasons):
+    """The stated ranges, relations and figures as measured on the tables: two tables that
+    tests/catalogue/sky_departures_test.cpp reads back and measures again."""
+    import sky_rules
+    broken = [r for r in rules if r[2]]
+    differ = [f for f in figures if f[2] != f[3]]
+    out = ["\n## Stated ranges, relations and figures\n\n",
+           "Every range and relation the tables are meant to keep, and every count and place "
+           "stated for the reference catalogue the hand-fixed rows come from, is measured here on "
+           "the tables as written (`tools/sky_generator/sky_rules.py`). "
+           "`tests/catalogue/sky_departures_test.cpp` measures the same list on the compiled "
+           "tables and compares it with the two tables below, row by row.\n\n",
+           f"{len(rules) - len(broken)} of the {len(rules)} rules hold for every row. "
+           f"Departures from the rules: "
+           + "; ".join(f"`{rid}` {len(places)}" for rid, _, places in broken) + ". "
+           f"{len(figures) - len(differ)} of the {len(figures)} figures are as stated; "
+           f"{len(differ)} differ.\n\n",
+           "### Rules\n\n",
+           "'breaks': the rows (blocks, line ends, lines) that do not keep the rule.\n\n",
+           "| rule | breaks | statement | where, and why |\n|---|---|---|---|\n"]
+    for rid, text, places in rules:
+        why = f"{sky_rules._places(places)}: {reasons[rid]}" if places else ""
+        out.append(f"| `{rid}` | {len(places)} | {_cell(text)} | {_cell(why)} |\n")
+    out += ["\n### Figures\n\n",
+            "| figure | stated | here | statement | why it differs |\n|---|---|---|---|---|\n"]
+    for fid, text, stated, here in figures:
+        why = reasons[fid] if stated != here else ""
+        out.append(f"| `{fid}` | {_cell(stated)} | {_cell(here)} | {_cell(text)} | {_cell(why)} |\n")
+    return "".join(out)
+
+
+def provenance(sky, sources, figures, stats, stated):
     kinds = collections.Counter(r.kind for b in sky.blocks.values() for r in b)
     total = sum(kinds.values())
     lines_given = sum(1 for a in sky.lines for l, _, _ in sky.lines[a] if l.given)
@@ -131,16 +148,11 @@ def provenance(sky, sources, figures, stats, figure_rows):
         out.append("\n## Other exceptions\n\n")
         for text in other:
             out.append(f"- {text}\n")
-    compared, moved = reference_comparison(sky, figure_rows)
-    out.append("\n## Beside the reference catalogue\n\n"
-               "The given rows, the counts, the ranges and the relations hold here; the statistics "
-               "of the reference catalogue the given rows come from differ with real data:\n\n"
-               "| figure | here | reference |\n|---|---|---|\n")
-    for name, here, reference in compared:
-        out.append(f"| {name} | {here} | {reference} |\n")
-    out.append("\nLine ends on stars the reference numbers, whose real magnitudes rank them elsewhere "
-               "(the ends themselves are exact):\n\n")
-    for want, got, hip in moved:
+    out.append(stated)
+    out.append("\n### Line ends on stars the reference numbers\n\n"
+               "Real magnitudes rank these stars elsewhere in their blocks (the ends themselves "
+               "are exact):\n\n")
+    for want, got, hip in moved_end_stars(sky):
         out.append(f"- HIP {hip}: reference {want}, here {got}\n")
     out.append("\n## Licences\n\n"
                "The tables derive from files of stellarium-data and kstars-data, both GPL-2+ "
