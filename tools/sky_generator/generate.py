@@ -42,7 +42,7 @@ def main():
         args.stellarium_stars, sky_inputs.read_d3_magnitudes(args.d3_stars), boundaries)
     figures = stick_figures.read_figures(args.figures, [a for a, _, _ in table])
     try:
-        sky, figure_rows = sky_builder.build(stars, table, figures, boundaries)
+        sky, _ = sky_builder.build(stars, table, figures, boundaries)
         stats = sky_checks.check(sky)
     except (sky_builder.Build_Error, sky_checks.Check_Failed) as e:
         sys.exit(f"generate.py: the sky breaks its rules, nothing written:\n{e}")

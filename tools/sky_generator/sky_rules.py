@@ -149,7 +149,9 @@ def _absmag_from_parallax(m, h, am, ra, dec, d):
     if d.fraction() >= CAP or d.fraction() < 300:
         return True
     ps = _parallaxes(d)
-    return len(ps) == 1 and abs(float(m.fraction()) + 5 * math.log10(ps[0] / 100) - 10 - float(am.fraction())) <= 0.01 + 1e-9
+    if len(ps) != 1:
+        return False
+    return abs(float(m.fraction()) + 5 * math.log10(ps[0] / 100) - 10 - float(am.fraction())) <= 0.01 + 1e-9
 
 
 def _cap_difference(sky, ends):
@@ -531,7 +533,8 @@ def _figures(sky, ends):
          _count(sum(1 for *_, e, _ in ends.ends if e[2].fraction() == CAP))),
         ("ends-own-block", "line ends on a star of the line's own constellation", "1339", _count(own)),
         ("ends-close", "line ends within 0.05 ly of their star's Dist", "368", _count(close)),
-        ("end1-brighter", "lines whose end 1 is on the brighter star", "369", _count(_end_orientation(ends, "brighter"))),
+        ("end1-brighter", "lines whose end 1 is on the brighter star", "369",
+         _count(_end_orientation(ends, "brighter"))),
         ("end1-fainter", "lines whose end 1 is on the fainter star", "303", _count(_end_orientation(ends, "fainter"))),
         ("end1-equal", "lines whose ends are on stars of equal Mag", "1", _count(_end_orientation(ends, "equal"))),
         ("half-step-star-larger", "end coordinates exactly 0.0005 rad from their star's, the star's the larger",
@@ -580,9 +583,10 @@ REASONS = {
     "raising real magnitudes to 6.67 would misstate them",
     "dist-gap": "CMa 167 (HIP 30426) has the parallax 1.31 mas, 3260 / 1.31 = 2488.5 ly, below the "
     "cap; nothing in the rules empties the gap, and moving the star to the cap would move it in the view",
-    "cap-mag-absmag": "AbsMag comes from each star's own parallax; 10.93 stands for 0.65 mas "
-    "(about 5,003 ly), and these capped stars have smaller parallaxes, down to 0.13 mas. AbsMag "
-    "is read by nothing in the program; clamping it would misstate the star",
+    "cap-mag-absmag": "AbsMag comes from the star's parallax (its own; for Phe 2 and Sgr 14 the "
+    "one listed below); 10.93 stands for 0.65 mas (about 5,003 ly), and these capped stars have "
+    "smaller parallaxes, down to 0.13 mas. AbsMag is read by nothing in the program; clamping it "
+    "would misstate the star",
     "cap-stars": "real parallaxes: this many selected stars have 3260 / p beyond 2500 ly",
     "largest-below-cap": "CMa 167 at 2488.5 ly (rule dist-gap)",
     "largest-below-cap-stars": "CMa 167 alone (rule dist-gap)",
@@ -597,7 +601,8 @@ REASONS = {
     "under it (and in the hand-fixed Her 28), less often than in the reference",
     "hip-rows-repeating": "as hip-different", "hip-groups-two": "as hip-different",
     "hip-blocks-repeating": "as hip-different", "hip-groups-ra-differs": "as hip-different",
-    "zeros-negative": "real AbsMag and Dec values that round to -0.0",
+    "zeros-negative": "AbsMag (19) and Dec (5) values that round to zero from below; the Dec of "
+    "Aqr 10 and 19 is fixed by hand",
     "mag-5.75": REAL_MAGS,
     "ends-at-cap": "every end at a capped star stores the cap (rule end-cap-star), and more "
     "stars are capped here",
@@ -609,8 +614,9 @@ REASONS = {
     "hip-groups-mag-differs": "as hip-different", "hip-groups-absmag-differs": "as hip-different",
     "hip-groups-dist-differs": "as hip-different", "hip-groups-equal-neighbours": "as hip-different",
     "hip-groups-neighbours": "as hip-different",
-    "half-step-star-larger": "each end's direction is its star's J1991.25 position rounded to "
-    "0.0001 rad, and the star row's is the same position rounded to 0.001 rad",
+    "half-step-star-larger": "an end's direction is its star's J1991.25 position rounded to "
+    "0.0001 rad, and the star row's is the same position rounded to 0.001 rad (the ends fixed "
+    "by hand aside)",
     "half-step-star-smaller": "as half-step-star-larger",
     "largest-end-excess": "an end is its star's own parallax with the exact parsec, within the "
     "rounding of both (the ends fixed by hand aside); the rule end-dist-star holds",

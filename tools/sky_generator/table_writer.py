@@ -73,7 +73,11 @@ def stated_section(rules, figures, reasons):
            f"Departures from the rules: "
            + "; ".join(f"`{rid}` {len(places)}" for rid, _, places in broken) + ". "
            f"{len(figures) - len(differ)} of the {len(figures)} figures are as stated; "
-           f"{len(differ)} differ.\n\n",
+           f"{len(differ)} differ. Two statements carry no count or bound and are not measured: "
+           "that no second key orders the stars of equal Mag, and that a line end's distance is "
+           "almost always the larger of the two, by about 0.05 %. No row is changed to meet these "
+           "rules or figures: each departure comes from the real data, from the rows fixed by "
+           "hand, or from the fitted rows listed at the end.\n\n",
            "### Rules\n\n",
            "'breaks': the rows (blocks, line ends, lines) that do not keep the rule.\n\n",
            "| rule | breaks | statement | where, and why |\n|---|---|---|---|\n"]
