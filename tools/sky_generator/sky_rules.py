@@ -613,7 +613,9 @@ REASONS = {
     "both would misstate one of them",
     "hip-groups-mag-differs": "as hip-different", "hip-groups-absmag-differs": "as hip-different",
     "hip-groups-dist-differs": "the components under one HIP number share its parallax, so "
-    "their Dist differs only where a row was fitted or fixed by hand (Car 3, Hya 300, Ori 7, 11, 21)", "hip-groups-equal-neighbours": "as hip-different",
+    "their Dist differs only where a row was fitted or fixed by hand (Car 3, Hya 300, Ori 7, 11, "
+    "21)",
+    "hip-groups-equal-neighbours": "as hip-different",
     "hip-groups-neighbours": "as hip-different",
     "half-step-star-larger": "an end's direction is its star's J1991.25 position rounded to "
     "0.0001 rad, and the star row's is the same position rounded to 0.001 rad (the ends fixed "
