@@ -117,7 +117,7 @@ TEST_F(FixtureCatalogue, WorkedExampleStarAnd1) {
     EXPECT_TRUE(Same_Bits(s.Z, 47.427002f));
 }
 
-TEST_F(FixtureCatalogue, WorkedExampleLineAnd1End1WithItsSpherePoint) {
+TEST_F(FixtureCatalogue, WorkedExampleLineAnd1BothEndsWithTheirSpherePoints) {
     Const_Lines[1].LineCount = 1;
     Line_Type& l = Const_Lines[1].Lines[1];
     l.RA1 = 0.0366f, l.Dec1 = 0.5077f, l.Dist1 = 97.56f;

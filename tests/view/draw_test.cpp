@@ -367,8 +367,8 @@ TEST_F(DrawTest, TurnedViewPlacesEveryPointByItsOwnDistanceNotItsDepth) {
         const Turned_Place p = Place_At_Angle(c.at.x, c.at.y, c.at.z, c.at.Dist());
         canvas.Ellipse(static_cast<int>(p.u) - c.radius, static_cast<int>(p.v) - c.radius,
                        static_cast<int>(p.u) + c.radius, static_cast<int>(p.v) + c.radius);
-        // Every place is clear of pixel edges and all inside the picture, and dividing by the
-        // turned depth would put the disc elsewhere: the case tells the two apart.
+        // Every place is clear of pixel edges, and dividing by the turned depth would put the
+        // disc elsewhere: the case tells the two apart.
         EXPECT_TRUE(Clear_Of_Pixel_Edges(p.u) && Clear_Of_Pixel_Edges(p.v));
         EXPECT_NE(std::fabs(p.depth - c.at.Dist()), 0.0);
         const Turned_Place wrong = Place_At_Angle(c.at.x, c.at.y, c.at.z, c.at.Dist(), true);
