@@ -19,4 +19,17 @@ fi
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+
+# End-to-end tests skip on a machine without Xvfb, xdotool or xcb (under CI they fail instead);
+# a skip is not to be missed in a green run.
+if grep -qh "END-TO-END TESTS\? SKIPPED" Testing/Temporary/LastTest*.log 2>/dev/null; then
+  echo
+  echo "************************************************************************"
+  echo "END-TO-END TESTS SKIPPED: this run did not check the real program on an X server."
+  grep -h -o "END-TO-END TESTS\? SKIPPED: [^(]*" Testing/Temporary/LastTest*.log | sort -u |
+    sed 's/^/  /'
+  echo "************************************************************************"
+fi
+exit "$status"

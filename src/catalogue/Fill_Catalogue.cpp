@@ -109,8 +109,9 @@ void Fill_Catalogue() {
 }
 
 void Free_Globals() {
-    // Assigning a fresh empty string releases the old storage (clear() would keep the capacity).
-    Caption_Text = std::string();
+    // Swapping with a fresh empty string hands the old storage to the temporary, which frees it;
+    // clear() and even assigning an empty string keep the heap buffer of a long text.
+    std::string().swap(Caption_Text);
     for (int k = 1; k <= Max_Const; ++k)
-        Const_Lines[k].Name = std::string();
+        std::string().swap(Const_Lines[k].Name);
 }

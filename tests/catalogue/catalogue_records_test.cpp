@@ -10,10 +10,12 @@ TEST(CatalogueRecords, CapacitiesAndConstants) {
     EXPECT_EQ(Max_Stars, 400);
     EXPECT_EQ(Max_Lines, 27);
     EXPECT_EQ(Sphere_Radius, 2500.0f);
-    // 35,200 star slots and 2,376 line slots, at fixed places.
-    EXPECT_EQ(Max_Const * Max_Stars, 35200);
-    EXPECT_EQ(Max_Const * Max_Lines, 2376);
-    EXPECT_EQ(sizeof(Const_Stars), sizeof(ConstStar_Type) * 88);
+    // 35,200 star slots and 2,376 line slots, at fixed places: counted from the tables' own
+    // storage, not from the constants.
+    EXPECT_EQ(Const_Stars.Items.size() * Const_Stars[1].Stars.Items.size(), 35200u);
+    EXPECT_EQ(Const_Lines.Items.size() * Const_Lines[1].Lines.Items.size(), 2376u);
+    EXPECT_EQ(sizeof(Const_Stars), 88 * (8 + 400 * sizeof(Star_Type)));
+    EXPECT_EQ(sizeof(Const_Stars), 88 * 30408u);
 }
 
 TEST(CatalogueRecords, OneBasedNumberingReachesEveryElement) {

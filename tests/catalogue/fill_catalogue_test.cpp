@@ -1,3 +1,4 @@
+#include "catalogue/Builtin_Content.h"
 #include "catalogue/Catalogue_Derivation.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "window/Main_Window_Globals.h"
@@ -25,6 +26,60 @@ bool All_Zero(const void* p, std::size_t n) {
         if (b[i] != 0)
             return false;
     return true;
+}
+
+// The derivation worked out again in double precision, apart from the code under test: every
+// built-in record gives the same 32-bit values this way as at extended precision.
+struct Derived_End {
+    float sin_ra, cos_ra, sin_dec, cos_dec, x, y, z, sph_x, sph_y, sph_z;
+};
+
+// Rounds to 32 bits behind a call: at -O2, GCC 12's SLP vectorizer drops the round trip of a
+// sine or cosine through float when it feeds a product, which would multiply unrounded values.
+[[gnu::noinline]] float To_Float(double value) {
+    return static_cast<float>(value);
+}
+
+Derived_End Derive_In_Double(float ra, float dec, float dist) {
+    Derived_End e{};
+    e.sin_ra = To_Float(std::sin(double{ra}));
+    e.cos_ra = To_Float(std::cos(double{ra}));
+    e.sin_dec = To_Float(std::sin(double{dec}));
+    e.cos_dec = To_Float(std::cos(double{dec}));
+    e.x = To_Float(double{dist} * e.cos_ra * e.cos_dec);
+    e.y = To_Float(double{dist} * e.sin_ra * e.cos_dec);
+    e.z = To_Float(double{dist} * e.sin_dec);
+    e.sph_x = To_Float(2500.0 * e.cos_ra * e.cos_dec);
+    e.sph_y = To_Float(2500.0 * e.sin_ra * e.cos_dec);
+    e.sph_z = To_Float(2500.0 * e.sin_dec);
+    return e;
+}
+
+// The ten derived fields of one line end against their own derivation.
+::testing::AssertionResult End_Derived_From(float sin_ra, float cos_ra, float sin_dec,
+                                            float cos_dec, float x, float y, float z, float sph_x,
+                                            float sph_y, float sph_z, const Derived_End& want) {
+    const float got[] = {sin_ra, cos_ra, sin_dec, cos_dec, x, y, z, sph_x, sph_y, sph_z};
+    const float expected[] = {want.sin_ra, want.cos_ra, want.sin_dec, want.cos_dec, want.x,
+                              want.y,      want.z,      want.sph_x,   want.sph_y,   want.sph_z};
+    const char* names[] = {"SinRA", "CosRA", "SinDec", "CosDec", "X",
+                           "Y",     "Z",     "SphX",   "SphY",   "SphZ"};
+    for (int i = 0; i < 10; ++i) {
+        const ::testing::AssertionResult same = Same_Bits(got[i], expected[i]);
+        if (!same)
+            return ::testing::AssertionFailure() << names[i] << ": " << same.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult End1_Derived(const Line_Type& l) {
+    return End_Derived_From(l.SinRA1, l.CosRA1, l.SinDec1, l.CosDec1, l.X1, l.Y1, l.Z1, l.SphX1,
+                            l.SphY1, l.SphZ1, Derive_In_Double(l.RA1, l.Dec1, l.Dist1));
+}
+
+::testing::AssertionResult End2_Derived(const Line_Type& l) {
+    return End_Derived_From(l.SinRA2, l.CosRA2, l.SinDec2, l.CosDec2, l.X2, l.Y2, l.Z2, l.SphX2,
+                            l.SphY2, l.SphZ2, Derive_In_Double(l.RA2, l.Dec2, l.Dist2));
 }
 
 // Puts fixture rows straight into the tables, the way the built-in fill would.
@@ -62,7 +117,7 @@ TEST_F(FixtureCatalogue, WorkedExampleStarAnd1) {
     EXPECT_TRUE(Same_Bits(s.Z, 47.427002f));
 }
 
-TEST_F(FixtureCatalogue, WorkedExampleLineAnd1End1WithItsSpherePoint) {
+TEST_F(FixtureCatalogue, WorkedExampleLineAnd1BothEndsWithTheirSpherePoints) {
     Const_Lines[1].LineCount = 1;
     Line_Type& l = Const_Lines[1].Lines[1];
     l.RA1 = 0.0366f, l.Dec1 = 0.5077f, l.Dist1 = 97.56f;
@@ -81,9 +136,14 @@ TEST_F(FixtureCatalogue, WorkedExampleLineAnd1End1WithItsSpherePoint) {
     EXPECT_TRUE(Same_Bits(l.SphZ1, 1215.4218f));
     // The end points at the star but keeps its own distance and position.
     EXPECT_NE(l.X1, star.X);
-    // End 2 is derived from its own values.
+    // End 2 is derived from its own values, its point on the sphere included.
     EXPECT_TRUE(Same_Bits(l.SinRA2, Sin_Of_Stored(0.1716f)));
     EXPECT_TRUE(Same_Bits(l.Z2, Product_Of_Stored(101.57f, Sin_Of_Stored(0.5386f))));
+    EXPECT_TRUE(End1_Derived(l));
+    EXPECT_TRUE(End2_Derived(l));
+    const double r2 = std::sqrt(double(l.SphX2) * l.SphX2 + double(l.SphY2) * l.SphY2 +
+                                double(l.SphZ2) * l.SphZ2);
+    EXPECT_NEAR(r2, 2500.0, 0.001);
 }
 
 TEST_F(FixtureCatalogue, NegativeZeroDeclinationAqr10) {
@@ -192,6 +252,74 @@ TEST(FillCatalogue, FillsEveryBlockDerivesAndResetsTheSwingCounter) {
     EXPECT_EQ(lines, 673);
 }
 
+// The tables themselves after the program's start-up fill, field by field against the built-in
+// rows: a value stored in the wrong field or taken from the wrong row shows here.
+TEST(FillCatalogue, StoresEveryBuiltInValueInItsOwnField) {
+    Fill_Catalogue();
+    const Builtin_Star_Row* star_row = Builtin_Stars;
+    const Builtin_Line_Row* line_row = Builtin_Lines;
+    int wrong = 0;
+    for (int k = 1; k <= Max_Const; ++k) {
+        for (int j = 1; j <= Const_Stars[k].StarCount; ++j, ++star_row) {
+            SCOPED_TRACE(testing::Message() << "star " << k << "/" << j);
+            const Star_Type& s = Const_Stars[k].Stars[j];
+            const bool same = Same_Bits(s.Mag, star_row->Mag) &&
+                              Same_Bits(s.AbsMag, star_row->AbsMag) && s.HIP == star_row->HIP &&
+                              Same_Bits(s.RA, star_row->RA) && Same_Bits(s.Dec, star_row->Dec) &&
+                              Same_Bits(s.Dist, star_row->Dist);
+            if (!same && ++wrong <= 5) {
+                EXPECT_TRUE(Same_Bits(s.Mag, star_row->Mag)) << "Mag";
+                EXPECT_TRUE(Same_Bits(s.AbsMag, star_row->AbsMag)) << "AbsMag";
+                EXPECT_EQ(s.HIP, star_row->HIP);
+                EXPECT_TRUE(Same_Bits(s.RA, star_row->RA)) << "RA";
+                EXPECT_TRUE(Same_Bits(s.Dec, star_row->Dec)) << "Dec";
+                EXPECT_TRUE(Same_Bits(s.Dist, star_row->Dist)) << "Dist";
+            }
+        }
+        for (int j = 1; j <= Const_Lines[k].LineCount; ++j, ++line_row) {
+            SCOPED_TRACE(testing::Message() << "line " << k << "/" << j);
+            const Line_Type& l = Const_Lines[k].Lines[j];
+            const float got[] = {l.RA1, l.Dec1, l.Dist1, l.RA2, l.Dec2, l.Dist2};
+            const float want[] = {line_row->RA1, line_row->Dec1, line_row->Dist1,
+                                  line_row->RA2, line_row->Dec2, line_row->Dist2};
+            for (int f = 0; f < 6; ++f)
+                if (!Same_Bits(got[f], want[f]) && ++wrong <= 5)
+                    ADD_FAILURE() << "field " << f << " (RA1, Dec1, Dist1, RA2, Dec2, Dist2): "
+                                  << Same_Bits(got[f], want[f]).message();
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "stored values that differ from the built-in rows";
+    EXPECT_EQ(star_row, Builtin_Stars + Builtin_Star_Total);
+    EXPECT_EQ(line_row, Builtin_Lines + Builtin_Line_Total);
+}
+
+// Every derived field of every star and of both ends of every line, each end from its own values.
+TEST(FillCatalogue, DerivesEveryStarAndBothEndsOfEveryLineFromTheirOwnValues) {
+    Fill_Catalogue();
+    int wrong = 0;
+    for (int k = 1; k <= Max_Const; ++k) {
+        for (int j = 1; j <= Const_Stars[k].StarCount; ++j) {
+            const Star_Type& s = Const_Stars[k].Stars[j];
+            const Derived_End want = Derive_In_Double(s.RA, s.Dec, s.Dist);
+            const ::testing::AssertionResult same =
+                End_Derived_From(s.SinRA, s.CosRA, s.SinDec, s.CosDec, s.X, s.Y, s.Z, want.sph_x,
+                                 want.sph_y, want.sph_z, want);
+            if (!same && ++wrong <= 5)
+                ADD_FAILURE() << "star " << k << "/" << j << ": " << same.message();
+        }
+        for (int j = 1; j <= Const_Lines[k].LineCount; ++j) {
+            const Line_Type& l = Const_Lines[k].Lines[j];
+            const ::testing::AssertionResult end1 = End1_Derived(l);
+            const ::testing::AssertionResult end2 = End2_Derived(l);
+            if (!end1 && ++wrong <= 5)
+                ADD_FAILURE() << "line " << k << "/" << j << " end 1: " << end1.message();
+            if (!end2 && ++wrong <= 5)
+                ADD_FAILURE() << "line " << k << "/" << j << " end 2: " << end2.message();
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "derived values that differ from their own derivation";
+}
+
 TEST(FreeGlobals, EmptiesTheStringsAndLeavesEveryNumber) {
     Fill_Catalogue();
     Caption_Text = "Uxmar 1.8.0.0";
@@ -206,6 +334,28 @@ TEST(FreeGlobals, EmptiesTheStringsAndLeavesEveryNumber) {
     }
     EXPECT_EQ(std::memcmp(&before, &Const_Stars[60].Stars[1], sizeof before), 0);
     EXPECT_EQ(std::memcmp(&line_before, &Const_Lines[60].Lines[21], sizeof line_before), 0);
+}
+
+// The release gives the storage back: an emptied string that kept its heap buffer would still
+// hold the capacity of the longest text it ever had.
+TEST(FreeGlobals, ReleasesTheStorageOfTheCaptionAndOfEveryName) {
+    Fill_Catalogue();
+    const std::size_t bare = std::string().capacity();
+    Caption_Text = "Uxmar 1.8.0.0 and a caption long enough for heap";
+    ASSERT_EQ(Caption_Text.size(), 48u);
+    ASSERT_GT(Caption_Text.capacity(), bare);
+    // The built-in names fit the string's inner buffer; long ones show whether the heap is freed.
+    Const_Lines[1].Name = std::string(100, 'A');
+    Const_Lines[88].Name = std::string(60, 'V');
+    ASSERT_GT(Const_Lines[1].Name.capacity(), bare);
+    Free_Globals();
+    EXPECT_TRUE(Caption_Text.empty());
+    EXPECT_EQ(Caption_Text.capacity(), bare);
+    for (int k = 1; k <= Max_Const; ++k) {
+        EXPECT_TRUE(Const_Lines[k].Name.empty()) << k;
+        EXPECT_EQ(Const_Lines[k].Name.capacity(), bare) << k;
+    }
+    Fill_Catalogue();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -275,6 +276,116 @@ TEST_F(DrawTest, PanelsOfTwoPixelsOrLessGiveAnEmptyPicture) {
     form->Panel_Bild->SetBounds(0, 0, 22, 14);
     Draw_View();
     EXPECT_EQ(Bitmap_Of(form->Image1)->Canvas()->Pixels(5, 5), clWhite);
+}
+
+// Where a point lands at rotation angle asin 0.6 about a pivot at 25 light years, zoom 20, centre
+// (20, 15), worked out here in double precision from the documented steps: the horizontal vector
+// (x, y - 25) turned by the angle, back by 25 along the line of sight, and the offsets divided by
+// the point's own distance q. Dividing by the turned depth is what the test must tell apart.
+struct Turned_Place {
+    double u, v, depth;
+};
+Turned_Place Place_At_Angle(float x, float y, float z, float q, bool by_depth = false) {
+    const double s = 0.6, c = 0.8, pivot = 25.0, zoom = 20.0;
+    const double dy = double{y} - pivot;
+    const double sideways = x * c - dy * s;
+    const double depth = (x * s + dy * c) + pivot;
+    const double divisor = by_depth ? depth : double{q};
+    return {zoom * sideways / divisor + 20.0, 15.0 - zoom * z / divisor, depth};
+}
+
+// True when the value lies at least 0.05 pixel from a whole number, so that the test's double
+// arithmetic and the view's extended precision cannot truncate it differently.
+bool Clear_Of_Pixel_Edges(double value) {
+    return std::fabs(value - std::round(value)) >= 0.05;
+}
+
+// Stars whose distances differ from their turned depths, blue line ends with two different
+// distances, red ends on the sphere: each lands where its own distance puts it.
+TEST_F(DrawTest, TurnedViewPlacesEveryPointByItsOwnDistanceNotItsDepth) {
+    Dist_Pivot = 25.0;
+    Sin_Rot = 0.6;
+    Cos_Rot = 0.8;
+    Zoom_Factor = 20.0f;
+    Center_X = 20;
+    Center_Y = 15;
+    TBitmap* drawn = Bitmap_Of(Image_Buffer[0]);
+    drawn->SetSize(40, 30);
+
+    struct Point {
+        float x, y, z;
+        float Dist() const { return static_cast<float>(std::sqrt(x * x + y * y + z * z)); }
+    };
+    struct Star_Case {
+        Point at;
+        float mag;
+        int radius;
+    };
+    const Star_Case stars[] = {
+        {{-24, 34, 9}, 4.5f, 2}, {{40, 16, 27}, 5.5f, 1}, {{-6, 7, -3}, 6.5f, 0}};
+    const Point blue1{-10, 7, 3}, blue2{-28, 46, -18};
+    const Point red1{300.8f, 2456.9f, -351.0f}, red2{1020.6f, 2041.2f, 1020.6f};
+
+    for (const Star_Case& c : stars) {
+        ConstStar_Type& block = Const_Stars[1];
+        Star_Type& star = block.Stars[++block.StarCount];
+        star.Mag = c.mag;
+        star.Dist = c.at.Dist();
+        star.ViewX = c.at.x, star.ViewY = c.at.y, star.ViewZ = c.at.z;
+    }
+    ConstLine_Type& figure = Const_Lines[1];
+    figure.LineCount = 1;
+    Line_Type& line = figure.Lines[1];
+    line.ViewX1 = blue1.x, line.ViewY1 = blue1.y, line.ViewZ1 = blue1.z;
+    line.ViewX2 = blue2.x, line.ViewY2 = blue2.y, line.ViewZ2 = blue2.z;
+    line.Dist1 = blue1.Dist();
+    line.Dist2 = blue2.Dist();
+    line.SphViewX1 = red1.x, line.SphViewY1 = red1.y, line.SphViewZ1 = red1.z;
+    line.SphViewX2 = red2.x, line.SphViewY2 = red2.y, line.SphViewZ2 = red2.z;
+    Check(1);
+    Draw_Lines(Image_Buffer[0]);
+    Draw_Stars(Image_Buffer[0]);
+
+    // The same picture drawn by hand from the places worked out above.
+    TBitmap expected;
+    expected.SetSize(40, 30);
+    TCanvas& canvas = *expected.Canvas();
+    auto line_between = [&](Turned_Place a, Turned_Place b, TColor color) {
+        canvas.Pen.Color = color;
+        canvas.MoveTo(static_cast<int>(a.u), static_cast<int>(a.v));
+        canvas.LineTo(static_cast<int>(b.u), static_cast<int>(b.v));
+    };
+    const Turned_Place r1 = Place_At_Angle(red1.x, red1.y, red1.z, 2500.0f);
+    const Turned_Place r2 = Place_At_Angle(red2.x, red2.y, red2.z, 2500.0f);
+    const Turned_Place b1 = Place_At_Angle(blue1.x, blue1.y, blue1.z, blue1.Dist());
+    const Turned_Place b2 = Place_At_Angle(blue2.x, blue2.y, blue2.z, blue2.Dist());
+    line_between(r1, r2, clRed);
+    line_between(b1, b2, clBlue);
+    canvas.Pen.Color = clWhite;
+    canvas.Brush.Color = clWhite;
+    for (const Star_Case& c : stars) {
+        const Turned_Place p = Place_At_Angle(c.at.x, c.at.y, c.at.z, c.at.Dist());
+        canvas.Ellipse(static_cast<int>(p.u) - c.radius, static_cast<int>(p.v) - c.radius,
+                       static_cast<int>(p.u) + c.radius, static_cast<int>(p.v) + c.radius);
+        // Every place is clear of pixel edges, and dividing by the turned depth would put the
+        // disc elsewhere: the case tells the two apart.
+        EXPECT_TRUE(Clear_Of_Pixel_Edges(p.u) && Clear_Of_Pixel_Edges(p.v));
+        EXPECT_NE(std::fabs(p.depth - c.at.Dist()), 0.0);
+        const Turned_Place wrong = Place_At_Angle(c.at.x, c.at.y, c.at.z, c.at.Dist(), true);
+        EXPECT_TRUE(int(wrong.u) != int(p.u) || int(wrong.v) != int(p.v));
+    }
+    for (const Turned_Place& p : {r1, r2, b1, b2})
+        EXPECT_TRUE(Clear_Of_Pixel_Edges(p.u) && Clear_Of_Pixel_Edges(p.v));
+    // End 2 at end 1's distance would land elsewhere.
+    const Turned_Place b2_wrong = Place_At_Angle(blue2.x, blue2.y, blue2.z, blue1.Dist());
+    EXPECT_NE(int(b2_wrong.u), int(b2.u));
+
+    EXPECT_EQ(Picture(drawn), Picture(&expected));
+    // Blue end 1, red end 1, and the centres of the brightest and the faintest disc.
+    EXPECT_EQ(drawn->Canvas()->Pixels(24, 10), clBlue);
+    EXPECT_EQ(drawn->Canvas()->Pixels(10, 17), clRed);
+    EXPECT_EQ(drawn->Canvas()->Pixels(8, 10), clWhite);
+    EXPECT_EQ(drawn->Canvas()->Pixels(32, 21), clWhite);
 }
 
 } // namespace

@@ -1,22 +1,74 @@
 #include "X11_Session.h"
 
+#include "End_To_End_Skip.h"
+
 #include <QStandardPaths>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
 
+bool End_To_End_Must_Run() {
+    const char* ci = std::getenv("CI");
+    if (!ci)
+        return false;
+    const std::string value(ci);
+    return !value.empty() && value != "0" && value != "false" && value != "FALSE";
+}
+
+std::string Missing_Programs(std::initializer_list<const char*> tools) {
+    std::string missing;
+    for (const char* tool : tools)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing += (missing.empty() ? "" : ", ") + std::string(tool);
+    return missing;
+}
+
+std::string End_To_End_Skip_Text(const std::string& missing) {
+    return "END-TO-END TEST SKIPPED: " + missing +
+           " (tools/setup-debian.sh installs what is missing; under CI this fails)";
+}
+
+std::string End_To_End_Failure_Text(const std::string& missing) {
+    return "END-TO-END TEST CANNOT RUN: " + missing +
+           ". CI is set, so this is a failure, not a skip: install it (tools/setup-debian.sh).";
+}
+
+namespace {
+
+// A fatal failure, so that a test whose SetUp made the session does not run its body.
+void Fail_Under_CI(const std::string& failure) {
+    if (End_To_End_Must_Run())
+        FAIL() << End_To_End_Failure_Text(failure);
+}
+
+} // namespace
+
 X11_Session::X11_Session(int width, int height) : m_width(width), m_height(height) {
+    Start();
+    if (!m_connection)
+        Fail_Under_CI(m_failure);
+}
+
+std::string X11_Session::Missing(std::initializer_list<const char*> tools) const {
+    std::string missing = m_connection ? std::string() : m_failure;
+    const std::string programs = Missing_Programs(tools);
+    if (!programs.empty())
+        missing += (missing.empty() ? "" : "; ") + programs + " not on the PATH";
+    return missing;
+}
+
+void X11_Session::Start() {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) {
-        m_failure = "Xvfb is not installed";
+        m_failure = "Xvfb is not on the PATH (package xvfb)";
         return;
     }
     // -displayfd picks a free display and writes its number to the given descriptor.
     m_server.start(xvfb,
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-br"),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height)});
+                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(m_width).arg(m_height)});
     QByteArray number;
     while (!number.contains('\n') && m_server.waitForReadyRead(10000))
         number += m_server.readAllStandardOutput();

@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QProcess>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 struct xcb_connection_t;
 
 // A private X display for end-to-end tests: a bare Xvfb server (no window manager) and a
 // connection to it, to look at the screen and to talk to windows as a window manager would.
+// When the server cannot start under CI, the constructor already fails the running test (see
+// End_To_End_Skip.h), so a test cannot skip past it there.
 class X11_Session {
 public:
     X11_Session(int width, int height);
@@ -19,6 +22,9 @@ public:
     bool Running() const { return m_connection != nullptr; }
     const std::string& Display() const { return m_display; }
     const std::string& Failure() const { return m_failure; }
+    // What keeps an end-to-end test from running: why the server did not start, and the given
+    // X tools that are not on the PATH; empty when the test can run. For END_TO_END_NEEDS.
+    std::string Missing(std::initializer_list<const char*> tools = {}) const;
 
     // The whole screen as it is now.
     QImage Grab() const;
@@ -31,6 +37,7 @@ public:
     void Ask_To_Close(std::uint32_t window) const;
 
 private:
+    void Start();
     std::uint32_t Atom(const char* name) const;
     QProcess m_server;
     std::string m_display;

@@ -1,12 +1,12 @@
 // The real program on a bare X server: the window caption as the window system holds it, and
 // the about panel opened from the keyboard and closed with its OK button.
 
+#include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -47,11 +47,7 @@ int Count_Colour(const QImage& shot, QRect area, QRgb colour) {
 
 TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     X11_Session x11(Screen_W, Screen_H);
-    if (!x11.Running())
-        GTEST_SKIP() << x11.Failure();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
-        GTEST_SKIP() << "xdotool and xprop are needed";
+    END_TO_END_NEEDS(x11.Missing({"xdotool", "xprop"}));
 
     QProcess program;
     program.setProcessEnvironment(Program_Environment(x11));

@@ -9,6 +9,10 @@
 #include "platform/TStringGrid.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
@@ -66,20 +70,47 @@ public slots:
     void Open(const QUrl& url) { urls.append(url); }
 };
 
-TEST_F(Main_Window, HelpCommandPicksTheFileByLanguage) {
+// The help command hands the viewer the help file of the language in force: both files lie in
+// the working folder, and the help file name is set to the other language's before each choice.
+TEST_F(Main_Window, HelpCommandOpensTheHelpFileOfTheLanguageInTheViewer) {
     EXPECT_FALSE(form->Help2->Enabled());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"UxmarDE.chm", "UxmarEN.chm"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ITSF");
+    }
+    const QString old_folder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
     Opened_Urls opened;
     QDesktopServices::setUrlHandler("file", &opened, "Open");
+    const QString german = QFileInfo(folder.filePath("UxmarDE.chm")).absoluteFilePath();
+    const QString english = QFileInfo(folder.filePath("UxmarEN.chm")).absoluteFilePath();
+
+    ASSERT_EQ(Language, 0); // German since start-up
+    app->SetHelpFile("UxmarEN.chm");
     form->Help2Click(form);
     EXPECT_EQ(app->HelpFile(), "UxmarDE.chm");
     form->Opt_English->Click();
+    app->SetHelpFile("UxmarDE.chm");
     form->Help2Click(form);
     EXPECT_EQ(app->HelpFile(), "UxmarEN.chm");
+    form->Opt_Deutsch->Click();
+    form->Help2Click(form);
+    const QStringList want = {german, english, german};
+    QStringList got;
+    for (const QUrl& url : opened.urls)
+        got.append(url.toLocalFile());
+    EXPECT_EQ(got.join(" | ").toStdString(), want.join(" | ").toStdString());
+
     // The disabled entry runs nothing.
     app->SetHelpFile("unchanged");
     form->Help2->Click();
     EXPECT_EQ(app->HelpFile(), "unchanged");
+    EXPECT_EQ(opened.urls.size(), 3);
     QDesktopServices::unsetUrlHandler("file");
+    QDir::setCurrent(old_folder);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Starts the real program on a bare X server, waits for its first frame, checks the picture
 // against the catalogue, and closes the window the way a window manager's close box does.
 
+#include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
@@ -140,8 +141,7 @@ int Count_If(const QImage& shot, QRect area, auto keep) {
 
 TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
     X11_Session x11(Screen_W, Screen_H);
-    if (!x11.Running())
-        GTEST_SKIP() << x11.Failure();
+    END_TO_END_NEEDS(x11.Missing());
     Fill_Catalogue();
 
     QProcess program;

@@ -1,3 +1,4 @@
+#include "Version_Read_Counter.h"
 #include "platform/Version_Fixtures.h"
 #include "window/Get_FileVersionInfo.h"
 #include "window/Version_Reading.h"
@@ -233,4 +234,62 @@ TEST_F(FileVersionReader, PutsEachFlagIntoItsOwnField) {
         for (const auto& other : cases)
             EXPECT_EQ(info.*other.Field, other.Flag == c.Flag) << c.Flag << " " << other.Flag;
     }
+}
+
+// The block is read from the file again before every one of the twelve keys, in the order of
+// the keys: a file whose block changes between two keys gives the later keys the new values, and
+// a read that fails (the section gone) empties only its own key; the next key reads again.
+TEST_F(FileVersionReader, ReadsTheBlockAgainBeforeEveryKey) {
+    Version_Description first;
+    first.Fixed = Fixed_Info(0x3F, 0);
+    first.Translations = {{0x0409, 0x04E4}};
+    first.String_Tables = {All_Strings({0x0409, 0x04E4})};
+    // The same size of block: other letters of the same lengths, and the debug flag set.
+    Version_Description second = first;
+    second.Fixed = Fixed_Info(0x3F, 0x01);
+    for (auto& [key, value] : second.String_Tables[0].Strings)
+        for (char& c : value)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            else if (c == '0')
+                c = '9';
+    const std::string program = folder.Program_With_Block("program", Build_Version_Block(first));
+    const std::string original = folder.Copy("original", program);
+    const std::string changed = folder.Program_With_Block("changed", Build_Version_Block(second));
+    const std::string stripped = folder.Without_Version_Section("stripped", program);
+    ASSERT_EQ(Build_Version_Block(first).size(), Build_Version_Block(second).size());
+
+    Version_Block_Reads = 0;
+    const TFileVersionInfo unchanged = Read(program);
+    EXPECT_EQ(Version_Block_Reads, 12);
+    EXPECT_EQ(unchanged.InternalName, "I");
+    EXPECT_FALSE(unchanged.DebugBuild);
+
+    // Before the 4th read the file gets the second block, before the 6th it loses its version
+    // section, before the 7th it has the first block again and before the 10th the second.
+    auto put = [&](const std::string& source) {
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(program)));
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(source), QString::fromStdString(program)));
+    };
+    Version_Block_Reads = 0;
+    Before_Version_Block_Read = [&](int read) {
+        if (read == 4 || read == 10)
+            put(changed);
+        else if (read == 6)
+            put(stripped);
+        else if (read == 7)
+            put(original);
+    };
+    const TFileVersionInfo info = Read(program);
+    Before_Version_Block_Read = nullptr;
+    EXPECT_EQ(Version_Block_Reads, 12);
+    const std::string got[] = {info.CompanyName,      info.FileDescription, info.FileVersion,
+                               info.InternalName,     info.LegalCopyRight,  info.LegalTradeMarks,
+                               info.OriginalFileName, info.ProductName,     info.ProductVersion,
+                               info.Comments,         info.SpecialBuildStr, info.PrivateBuildStr};
+    const std::string want[] = {"C", "D", "2.0.0.1", "i", "l", "", "O", "P", "2.0", "k", "s", "r"};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(got[i], want[i]) << "key " << i + 1;
+    // The fixed part comes from the block of the last read.
+    EXPECT_TRUE(info.DebugBuild);
 }

@@ -27,6 +27,24 @@ struct Stored_Place {
     int Left, Top, Width, Height;
 };
 
+// What the window's handlers change where the user sees it: the read-outs, the panels, the
+// captions and checks of the menu, the window's caption and whether it is shown.
+std::string Visible_State(const TForm_Main& form) {
+    std::string s = form.Caption() + "|" + std::to_string(form.Window()->isVisible());
+    for (const TLabel* label :
+         {form.Label_Incl, form.Label2, form.Label3, form.Label_Dist, form.Label_Angle, form.Label1,
+          form.Label_zoom, form.Label4, form.Label_Azim, form.Label_Uxmar})
+        s += "|" + label->Caption();
+    for (const TControl* panel :
+         {form.Panel_Bild, form.Panel_About, form.Panel_Rght, form.Panel_Bttm})
+        s += "|" + std::to_string(panel->Visible());
+    for (const TMenuItem* item : {form.File1, form.Exit1, form.Sprache1, form.Opt_Deutsch,
+                                  form.Opt_English, form.Help1, form.Help2, form.Version1})
+        s += "|" + item->Caption() + std::to_string(item->Checked()) +
+             std::to_string(item->Enabled());
+    return s;
+}
+
 class Stored_Form_Test : public ::testing::Test {
 protected:
     void SetUp() override { form.Load_Stored_Form(); }
@@ -174,10 +192,19 @@ TEST_F(Stored_Form_Test, MenuHasSixBarEntriesThreeOfThemBlankAndKeepsItsSeparato
     EXPECT_EQ(bar[0], form.File1->Action());
     EXPECT_EQ(bar[2], form.Sprache1->Action());
     EXPECT_EQ(bar[4], form.Help1->Action());
+    ASSERT_EQ(form.MainMenu1->Items()->Count(), 6);
     for (int i : {1, 3, 5}) {
+        SCOPED_TRACE(i);
+        const TMenuItem* blank = form.MainMenu1->Items()->Items(i);
+        EXPECT_EQ(blank->Action(), bar[i]);
         EXPECT_TRUE(bar[i]->text().isEmpty());
         EXPECT_TRUE(bar[i]->isEnabled());
-        bar[i]->trigger(); // does nothing
+        EXPECT_EQ(bar[i]->menu(), nullptr); // no drop-down to open
+        EXPECT_FALSE(blank->OnClick);
+        // Choosing it changes nothing that a handler of the window would change.
+        const std::string before = Visible_State(form);
+        bar[i]->trigger();
+        EXPECT_EQ(Visible_State(form), before);
     }
     EXPECT_EQ(form.File1->Caption(), "&File");
     EXPECT_EQ(form.Exit1->Caption(), "E&xit");

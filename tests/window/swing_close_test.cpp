@@ -2,12 +2,12 @@
 // the swing box clicked through the X test extension (xdotool) and the window closed as a
 // window manager's close box does it.
 
+#include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -29,10 +29,7 @@ double Ms_Since(Clock::time_point t) {
 class Swing_Close : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "xdotool is not installed";
-        if (!x11.Running())
-            GTEST_SKIP() << x11.Failure();
+        END_TO_END_NEEDS(x11.Missing({"xdotool"}));
         program.setProcessEnvironment(Program_Environment(x11));
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(UXMAR_EXE), {});
