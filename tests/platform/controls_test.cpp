@@ -6,11 +6,15 @@
 #include "platform/TTrackBar.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -165,11 +169,21 @@ TEST_F(MenuTest, RadioEntriesExcludeEachOtherAndOnlyHandlersCheckThem) {
     };
     deutsch->SetChecked(true);
     EXPECT_TRUE(separator->Action()->isSeparator());
+    // One exclusive action group holds the two radio entries and nothing else.
+    QActionGroup* group = deutsch->Action()->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), (QList<QAction*>{deutsch->Action(), english->Action()}));
+    EXPECT_EQ(separator->Action()->actionGroup(), nullptr);
 
     english->Action()->trigger(); // as the user choosing it
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(english->Checked()); // choosing runs the handler; it does not check by itself
     EXPECT_FALSE(english->Action()->isChecked());
+    EXPECT_TRUE(deutsch->Action()->isChecked()); // nor does it uncheck the other
+    deutsch->Action()->trigger(); // the checked one again: it stays checked, no handler
+    EXPECT_TRUE(deutsch->Checked());
+    EXPECT_TRUE(deutsch->Action()->isChecked());
     english->SetChecked(true);
     EXPECT_FALSE(deutsch->Checked());
     EXPECT_FALSE(deutsch->Action()->isChecked());
@@ -178,6 +192,43 @@ TEST_F(MenuTest, RadioEntriesExcludeEachOtherAndOnlyHandlersCheckThem) {
     english->Click();
     english->Action()->trigger();
     EXPECT_EQ(clicks, 1);
+}
+
+// A drop-down of two entries, the first checked, as radio entries of one group or as plain
+// entries, on the screen.
+QImage Drop_Down(TForm& form, bool radio) {
+    auto* menu = new TMainMenu(&form);
+    auto* top = new TMenuItem(menu);
+    top->SetCaption("&Language");
+    menu->Items()->Add(top);
+    std::vector<TMenuItem*> entries;
+    for (const char* caption : {"Deutsch", "English"}) {
+        auto* entry = new TMenuItem(menu);
+        entry->SetCaption(caption);
+        entry->SetRadioItem(radio);
+        entry->SetGroupIndex(radio ? 8 : 0);
+        top->Add(entry);
+        entries.push_back(entry);
+    }
+    entries[0]->SetChecked(true);
+    QMenu* drop_down = top->Menu();
+    drop_down->popup(QPoint(0, 0));
+    if (!QTest::qWaitForWindowExposed(drop_down))
+        return {};
+    QImage shot = drop_down->grab().toImage();
+    drop_down->hide();
+    delete menu;
+    return shot;
+}
+
+TEST_F(MenuTest, RadioEntriesShowRadioMarksNotCheckMarks) {
+    const QImage radio = Drop_Down(form, true);
+    const QImage plain = Drop_Down(form, false);
+    ASSERT_FALSE(radio.isNull());
+    ASSERT_EQ(radio.size(), plain.size());
+    // The checked entry, the upper half: same caption, so only the mark can differ, and does.
+    const QRect checked(0, 0, radio.width(), radio.height() / 2);
+    EXPECT_NE(radio.copy(checked), plain.copy(checked));
 }
 
 TEST(ApplicationObject, TerminateIsMetByANestedDispatchAndRunReturns) {
