@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -46,6 +47,33 @@ int Count_Ink(const QImage& shot, const QRect& area) {
         for (int x = area.left(); x <= area.right(); ++x)
             n += Is_Ink(shot.pixel(x, y));
     return n;
+}
+
+// The width of the flat stroke the read-out's text begins with at its area's left edge: ink
+// in one or two rows only, ended by a clear column. A minus sign cut by the panel's edge
+// shows narrower, or not at all.
+int Minus_Stroke_Width(const QImage& shot, const QRect& area) {
+    int width = 0, top = area.bottom(), bottom = area.top();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int column_top = -1, column_bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (Is_Ink(shot.pixel(x, y))) {
+                if (column_top < 0)
+                    column_top = y;
+                column_bottom = y;
+            }
+        if (column_top < 0) {
+            if (width > 0)
+                break;
+            continue;
+        }
+        top = std::min(top, column_top);
+        bottom = std::max(bottom, column_bottom);
+        if (bottom - top > 1)
+            return 0; // a taller glyph: no minus sign first
+        ++width;
+    }
+    return width;
 }
 
 QString Artifact(const QString& name) {
@@ -96,16 +124,16 @@ TEST_F(Visible_Program, InclinationAtMinus90KeepsItsMinusSignAndTheAzimuthBarSho
     // The read-out's text is 27 pixels wide at -90.0 and ends at the panel's column 27; the
     // minus sign lies in the panel's first columns, right of the picture's bevel.
     const QRect readout(rght_left, client_top + panel_h - 15, 28, 15);
-    const QRect minus_sign(rght_left, readout.top(), 5, readout.height());
     QImage shot;
     const bool minus_shown = Wait_For([&] {
         shot = x11.Grab();
-        return Count_Ink(shot, minus_sign) >= 3;
+        return Minus_Stroke_Width(shot, readout) >= 3;
     });
     shot.save(Artifact(QStringLiteral("uxmar_inclination_minus_90.png")));
     shot.copy(rght_left - 40, readout.top() - 120, 284, 160)
         .save(Artifact(QStringLiteral("uxmar_inclination_minus_90_detail.png")));
-    EXPECT_TRUE(minus_shown) << "no minus sign left of \"90.0\"";
+    EXPECT_TRUE(minus_shown) << "no whole minus sign left of \"90.0\": a stroke "
+                             << Minus_Stroke_Width(shot, readout) << " pixels wide";
     EXPECT_GE(Count_Ink(shot, readout), 40); // "-90.0" as a whole
     // Nothing of it spills over into the picture panel's bevel.
     EXPECT_EQ(Count_Ink(shot, QRect(rght_left - 1, readout.top(), 1, readout.height())), 0);
