@@ -1,5 +1,6 @@
 #include "TLabel.h"
 
+#include "Font_Substitutes.h"
 #include "Hooked_Widget.h"
 
 #include <QFontMetrics>
@@ -45,10 +46,7 @@ void TLabel::SetAutoSize(bool auto_size) {
 }
 
 void TLabel::SetFont(const std::string& family, int char_height, bool bold) {
-    QFont font(QString::fromStdString(family));
-    font.setPixelSize(char_height);
-    font.setBold(bold);
-    Text_Widget(this)->setFont(font);
+    Text_Widget(this)->setFont(Pixel_Font(family, char_height, bold));
     Adjust_Size();
 }
 

@@ -1,14 +1,16 @@
 #include "TMenuItem.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <algorithm>
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), m_action(new QAction()) {
-    // Qt would toggle a checkable entry by itself; here only OnClick and Checked decide.
+    // Qt would toggle a checkable entry, and the others of its radio group, by itself; here only
+    // OnClick and Checked decide.
     QObject::connect(m_action, &QAction::triggered, [this] {
-        m_action->setChecked(m_checked);
+        Show_Checks();
         Click();
     });
 }
@@ -47,11 +49,46 @@ void TMenuItem::SetEnabled(bool enabled) {
 
 void TMenuItem::SetRadioItem(bool radio) {
     m_radio = radio;
+    Join_Radio_Group();
     Sync();
 }
 
 void TMenuItem::SetGroupIndex(int group) {
     m_group = group;
+    Join_Radio_Group();
+}
+
+// The radio entries of one group in one drop-down share an exclusive action group, so that the
+// style draws them with radio marks.
+void TMenuItem::Join_Radio_Group() {
+    if (!m_action)
+        return;
+    QActionGroup* wanted = nullptr;
+    if (m_radio && m_parent && m_parent->m_menu) {
+        QPointer<QActionGroup>& group = m_parent->m_radio_groups[m_group];
+        if (!group) {
+            group = new QActionGroup(m_parent->m_menu.data());
+            group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        }
+        wanted = group.data();
+    }
+    if (QActionGroup* current = m_action->actionGroup(); current != wanted) {
+        if (current)
+            current->removeAction(m_action);
+        if (wanted)
+            wanted->addAction(m_action);
+    }
+}
+
+void TMenuItem::Show_Checks() {
+    if (!m_radio || !m_parent) {
+        if (m_action)
+            m_action->setChecked(m_checked);
+        return;
+    }
+    for (TMenuItem* item : m_parent->m_items)
+        if (item->m_radio && item->m_group == m_group && item->m_action)
+            item->m_action->setChecked(item->m_checked);
 }
 
 void TMenuItem::SetBitmap(const QIcon& glyph) {
@@ -91,6 +128,7 @@ void TMenuItem::Add(TMenuItem* item) {
             m_action->setMenu(m_menu.data());
     }
     m_menu->addAction(item->m_action);
+    item->Join_Radio_Group();
     item->Apply_Line_Reduction();
 }
 

@@ -5,10 +5,12 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 
 enum class TMenuAutoFlag { maAutomatic, maManual, maParent };
@@ -50,6 +52,8 @@ public:
 
 private:
     void Sync();
+    void Join_Radio_Group();
+    void Show_Checks();
     bool Reduces_Lines() const;
     void Apply_Line_Reduction();
     TMenuAutoFlag m_auto_line_reduction{TMenuAutoFlag::maParent};
@@ -60,4 +64,5 @@ private:
     std::vector<TMenuItem*> m_items;
     QPointer<QAction> m_action;
     QPointer<QMenu> m_menu;
+    std::map<int, QPointer<QActionGroup>> m_radio_groups; // of the drop-down, by group index
 };

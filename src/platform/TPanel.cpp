@@ -26,8 +26,9 @@ protected:
             const QColor dark = palette().color(QPalette::Dark);
             const QColor top_left = lowered ? dark : light;
             const QColor bottom_right = lowered ? light : dark;
+            // QRect's right() and bottom() are the last column and row already.
             for (int i = 0; i < m_panel->m_bevel_width; ++i) {
-                const QRect e = r.adjusted(i, i, -i - 1, -i - 1);
+                const QRect e = r.adjusted(i, i, -i, -i);
                 p.setPen(top_left);
                 p.drawLine(e.topLeft(), e.topRight());
                 p.drawLine(e.topLeft(), e.bottomLeft());

@@ -1,6 +1,7 @@
 #include "TTrackBar.h"
 
 #include "Keyed_Slider.h"
+#include "Track_Bar_Style.h"
 
 #include <QSlider>
 
@@ -15,6 +16,11 @@ TTrackBar::TTrackBar(TComponent* owner)
     QSlider* s = Slider_Of(this);
     s->setSingleStep(1);
     s->setPageStep(2);
+    // The thumb, the channel and the tick marks as the desktop's track bar lays them out.
+    m_style = new Track_Bar_Style();
+    s->setStyle(m_style);
+    m_style->setParent(s);
+    Apply_Ticks();
     // Every notification of the user's interaction reaches OnChange: a move that changes the
     // position through valueChanged, one that leaves it (an arrow at the end of the range,
     // the release of the thumb) directly.
@@ -64,8 +70,19 @@ void TTrackBar::Apply_Ticks() {
                    : m_tick_marks == TTickMark::tmBottomRight ? QSlider::TicksBelow
                                                               : QSlider::TicksBothSides;
     Slider_Of(this)->setTickPosition(position);
+    m_style->Set_Marks(m_tick_marks == TTickMark::tmTopLeft ? Track_Bar_Style::Marks::Top_Left
+                       : m_tick_marks == TTickMark::tmBottomRight
+                           ? Track_Bar_Style::Marks::Bottom_Right
+                           : Track_Bar_Style::Marks::Both,
+                       m_tick_style != TTickStyle::tsNone);
+    Slider_Of(this)->update();
 }
 
-void TTrackBar::SetThumbLength(int) {
-    // The thumb's size belongs to the desktop style here.
+void TTrackBar::SetThumbLength(int length) {
+    m_style->Set_Thumb_Length(length);
+    Slider_Of(this)->update();
+}
+
+int TTrackBar::ThumbLength() const {
+    return m_style->Thumb_Length();
 }

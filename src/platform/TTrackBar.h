@@ -2,6 +2,8 @@
 
 #include "TRange_Control.h"
 
+class Track_Bar_Style;
+
 enum class TTrackBarOrientation { trHorizontal, trVertical };
 enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 enum class TTickStyle { tsNone, tsAuto, tsManual };
@@ -19,10 +21,13 @@ public:
     void SetFrequency(int frequency);
     void SetTickMarks(TTickMark marks);
     void SetTickStyle(TTickStyle style);
+    // The thumb's size across the channel; along it the thumb is half as wide.
+    int ThumbLength() const;
     void SetThumbLength(int length);
 
 private:
     void Apply_Ticks();
+    Track_Bar_Style* m_style; // owned by the widget
     TTickMark m_tick_marks{TTickMark::tmBottomRight};
     TTickStyle m_tick_style{TTickStyle::tsAuto};
 };

@@ -6,11 +6,17 @@
 #include "platform/TTrackBar.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -118,6 +124,121 @@ TEST_F(TrackBarTest, VerticalBarHasMinAtTheTopAndDownMovesTowardsMax) {
     EXPECT_LT(bar->Position(), 901);
 }
 
+// A track bar as the stored form sets them up: ticks every 100 positions on the top side,
+// a thumb 30 pixels long.
+TTrackBar* Marked_Bar(TForm& form, TTrackBarOrientation orientation, TTickStyle ticks) {
+    auto* bar = new TTrackBar(&form);
+    bar->SetParent(&form);
+    bar->SetOrientation(orientation);
+    bar->SetMax(3600);
+    bar->SetPosition(1800);
+    bar->SetPageSize(10);
+    bar->SetFrequency(100);
+    bar->SetTickMarks(TTickMark::tmTopLeft);
+    bar->SetTickStyle(ticks);
+    bar->SetThumbLength(30);
+    return bar;
+}
+
+// The bar on a blue ground, so that the thumb's face stands out from it.
+QImage Shot_Of(const TControl* control) {
+    QWidget* w = control->Widget();
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Window, QColor(0, 96, 160));
+    w->setPalette(palette);
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+bool Is_Ink(QRgb p) {
+    return qGray(p) < 40;
+}
+
+// The rows (or columns) of one line through the picture that differ from the background.
+std::vector<int> Marked(const QImage& shot, bool along_x, int at, QRgb background) {
+    std::vector<int> marked;
+    const int n = along_x ? shot.width() : shot.height();
+    for (int i = 0; i < n; ++i)
+        if ((along_x ? shot.pixel(i, at) : shot.pixel(at, i)) != background)
+            marked.push_back(i);
+    return marked;
+}
+
+TEST_F(TrackBarTest, HorizontalThumbIsThirtyPixelsLongWithTicksAgainstItsTopSide) {
+    TTrackBar* bar = Marked_Bar(form, TTrackBarOrientation::trHorizontal, TTickStyle::tsAuto);
+    EXPECT_EQ(bar->ThumbLength(), 30);
+    // Tall enough to show the whole thumb, which the 36-pixel bar clips at its bottom.
+    bar->SetBounds(0, 0, 760, 50);
+    const QImage shot = Shot_Of(bar);
+    const QRgb background = shot.pixel(1, 49);
+
+    // The thumb: 15 wide along the channel, 30 long across it, centred on the channel of 4
+    // rows at 24; the channel runs from 10 to 750 on a 760-pixel bar, and the thumb's left
+    // edge travels 725 pixels of it.
+    const int thumb_left = 10 + QStyle::sliderPositionFromValue(0, 3600, 1800, 725);
+    const int centre = thumb_left + 7;
+    const std::vector<int> rows = Marked(shot, false, centre, background);
+    // Below the tick in the centre line, the thumb from its tip to its bottom edge.
+    const std::vector<int> thumb_rows(std::find(rows.begin(), rows.end(), 11), rows.end());
+    ASSERT_FALSE(thumb_rows.empty());
+    EXPECT_EQ(thumb_rows.back(), 40);
+    EXPECT_EQ(thumb_rows.size(), 30u);
+    const std::vector<int> thumb_cols = Marked(shot, true, 35, background);
+    ASSERT_FALSE(thumb_cols.empty());
+    EXPECT_EQ(thumb_cols.front(), thumb_left);
+    EXPECT_EQ(thumb_cols.back(), thumb_left + 14);
+
+    // Ticks: 3 pixels long in rows 7 to 9, one pixel clear of the thumb's top at 11, one at
+    // every 100 positions from 0 to 3600 under the thumb's centre line.
+    std::vector<int> ticks;
+    for (int x = 0; x < shot.width(); ++x)
+        if (Is_Ink(shot.pixel(x, 8)))
+            ticks.push_back(x);
+    ASSERT_EQ(ticks.size(), 37u);
+    EXPECT_EQ(Marked(shot, false, centre, background).front(), 7);
+    for (int k = 0; k <= 36; ++k) {
+        const int x = 10 + 7 + QStyle::sliderPositionFromValue(0, 3600, k * 100, 725);
+        EXPECT_EQ(ticks[static_cast<std::size_t>(k)], x) << k;
+        for (int y : {7, 8, 9})
+            EXPECT_TRUE(Is_Ink(shot.pixel(x, y))) << k << " row " << y;
+        for (int y : {6, 10})
+            EXPECT_FALSE(Is_Ink(shot.pixel(x, y))) << k << " row " << y;
+    }
+
+    // The value behaviour stays: a click beside the thumb pages by 10 towards it.
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, QPoint(100, 30));
+    EXPECT_EQ(bar->Position(), 1790);
+    QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, QPoint(700, 5));
+    EXPECT_EQ(bar->Position(), 1800);
+}
+
+TEST_F(TrackBarTest, VerticalThumbWithoutTicksIsThirtyPixelsAcrossAndMovesDownwards) {
+    TTrackBar* bar = Marked_Bar(form, TTrackBarOrientation::trVertical, TTickStyle::tsNone);
+    bar->SetBounds(0, 0, 50, 250);
+    for (const int position : {0, 1800}) {
+        bar->SetPosition(position);
+        const QImage shot = Shot_Of(bar);
+        const QRgb background = shot.pixel(49, 1);
+        // The channel lies at columns 19 to 22 (5 further in for the marked side without
+        // marks); the thumb, centred on it, spans columns 6 to 35. Min at the top.
+        const int thumb_top = 10 + QStyle::sliderPositionFromValue(0, 3600, position, 215);
+        // Through the thumb's point, then through its body.
+        const std::vector<int> cols = Marked(shot, true, thumb_top + 7, background);
+        ASSERT_FALSE(cols.empty()) << position;
+        EXPECT_EQ(cols.front(), 6) << position;
+        EXPECT_EQ(cols.back(), 35) << position;
+        const std::vector<int> thumb_rows = Marked(shot, false, 30, background);
+        ASSERT_FALSE(thumb_rows.empty());
+        EXPECT_EQ(thumb_rows.front(), thumb_top) << position;
+        EXPECT_EQ(thumb_rows.back(), thumb_top + 14) << position;
+        // No tick marks anywhere.
+        int ink = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < 6; ++x)
+                ink += Is_Ink(shot.pixel(x, y));
+        EXPECT_EQ(ink, 0) << position;
+    }
+}
+
 using LabelTest = ShownForm;
 
 TEST_F(LabelTest, RightAlignedAutoSizeKeepsTheRightEdge) {
@@ -165,11 +286,21 @@ TEST_F(MenuTest, RadioEntriesExcludeEachOtherAndOnlyHandlersCheckThem) {
     };
     deutsch->SetChecked(true);
     EXPECT_TRUE(separator->Action()->isSeparator());
+    // One exclusive action group holds the two radio entries and nothing else.
+    QActionGroup* group = deutsch->Action()->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), (QList<QAction*>{deutsch->Action(), english->Action()}));
+    EXPECT_EQ(separator->Action()->actionGroup(), nullptr);
 
     english->Action()->trigger(); // as the user choosing it
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(english->Checked()); // choosing runs the handler; it does not check by itself
     EXPECT_FALSE(english->Action()->isChecked());
+    EXPECT_TRUE(deutsch->Action()->isChecked()); // nor does it uncheck the other
+    deutsch->Action()->trigger(); // the checked one again: it stays checked, no handler
+    EXPECT_TRUE(deutsch->Checked());
+    EXPECT_TRUE(deutsch->Action()->isChecked());
     english->SetChecked(true);
     EXPECT_FALSE(deutsch->Checked());
     EXPECT_FALSE(deutsch->Action()->isChecked());
@@ -178,6 +309,43 @@ TEST_F(MenuTest, RadioEntriesExcludeEachOtherAndOnlyHandlersCheckThem) {
     english->Click();
     english->Action()->trigger();
     EXPECT_EQ(clicks, 1);
+}
+
+// A drop-down of two entries, the first checked, as radio entries of one group or as plain
+// entries, on the screen.
+QImage Drop_Down(TForm& form, bool radio) {
+    auto* menu = new TMainMenu(&form);
+    auto* top = new TMenuItem(menu);
+    top->SetCaption("&Language");
+    menu->Items()->Add(top);
+    std::vector<TMenuItem*> entries;
+    for (const char* caption : {"Deutsch", "English"}) {
+        auto* entry = new TMenuItem(menu);
+        entry->SetCaption(caption);
+        entry->SetRadioItem(radio);
+        entry->SetGroupIndex(radio ? 8 : 0);
+        top->Add(entry);
+        entries.push_back(entry);
+    }
+    entries[0]->SetChecked(true);
+    QMenu* drop_down = top->Menu();
+    drop_down->popup(QPoint(0, 0));
+    if (!QTest::qWaitForWindowExposed(drop_down))
+        return {};
+    QImage shot = drop_down->grab().toImage();
+    drop_down->hide();
+    delete menu;
+    return shot;
+}
+
+TEST_F(MenuTest, RadioEntriesShowRadioMarksNotCheckMarks) {
+    const QImage radio = Drop_Down(form, true);
+    const QImage plain = Drop_Down(form, false);
+    ASSERT_FALSE(radio.isNull());
+    ASSERT_EQ(radio.size(), plain.size());
+    // The checked entry, the upper half: same caption, so only the mark can differ, and does.
+    const QRect checked(0, 0, radio.width(), radio.height() / 2);
+    EXPECT_NE(radio.copy(checked), plain.copy(checked));
 }
 
 TEST(ApplicationObject, TerminateIsMetByANestedDispatchAndRunReturns) {

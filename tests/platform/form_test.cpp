@@ -199,13 +199,20 @@ namespace {
 
 TEST(Fonts, TheDesignFontFallsBackToADebianFontAtTheSamePixelHeight) {
     for (int height : {13, 20}) {
-        const QFontInfo shown(Pixel_Font("MS Sans Serif", height, height == 20));
+        const QFont font = Pixel_Font("MS Sans Serif", height, height == 20);
+        const QFontInfo shown(font);
         EXPECT_EQ(shown.pixelSize(), height);
         if (!QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))) {
             EXPECT_TRUE(shown.family() == QStringLiteral("Liberation Sans") ||
                         shown.family() == QStringLiteral("DejaVu Sans"))
                 << shown.family().toStdString();
+            // Liberation Sans comes narrowed towards the design font's widths.
+            if (shown.family() == QStringLiteral("Liberation Sans")) {
+                EXPECT_EQ(font.stretch(), Substitute_Stretch);
+            }
         }
+        // Other families stay as they are.
+        EXPECT_EQ(Pixel_Font("DejaVu Sans", height, false).stretch(), QFont::AnyStretch);
     }
 }
 

@@ -81,8 +81,10 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     const QRgb black = qRgb(0, 0, 0);
     const bool shown = Wait_For([&] {
         shot = x11.Grab();
-        // The panel's own colour covers the black picture around the OK button.
-        return Count_Colour(shot, ok.adjusted(-4, -4, 4, 4), black) == 0;
+        // The panel's own colour covers the black picture around the OK button (whose caption
+        // may hold black pixels).
+        return Count_Colour(shot, ok.adjusted(-4, -4, 4, 4), black) ==
+               Count_Colour(shot, ok, black);
     });
     const QString artifacts = QStringLiteral(UXMAR_ARTIFACTS_DIR);
     QDir().mkpath(artifacts);

@@ -13,6 +13,7 @@
 #include "window/TForm_Main.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -228,6 +229,12 @@ TEST_F(Stored_Form_Test, MenuHasSixBarEntriesThreeOfThemBlankAndKeepsItsSeparato
         EXPECT_EQ(entry->GroupIndex(), 8);
         EXPECT_FALSE(entry->Checked());
     }
+    // Drawn as radio entries: one exclusive action group holds the two.
+    const QActionGroup* radio = form.Opt_Deutsch->Action()->actionGroup();
+    ASSERT_NE(radio, nullptr);
+    EXPECT_TRUE(radio->isExclusive());
+    EXPECT_EQ(radio->actions(),
+              (QList<QAction*>{form.Opt_Deutsch->Action(), form.Opt_English->Action()}));
 }
 
 TEST_F(Stored_Form_Test, LoadingRunsNoHandlerAndBindsTheStoredEvents) {

@@ -1,0 +1,190 @@
+// The real program on a bare X server, as a user sees it: the inclination read-out at -90.0
+// with its minus sign, the azimuth bar's thumb and tick marks, and the language drop-down with
+// its radio entries. The screenshots are kept in test-artifacts/.
+
+#include "End_To_End_Skip.h"
+#include "Uxmar_On_X11.h"
+#include "X11_Session.h"
+
+#include <QDir>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int Screen_W = 1280;
+constexpr int Screen_H = 1024;
+
+void Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessEnvironment(Program_Environment(x11));
+    p.start(tool, arguments);
+    p.waitForFinished(10000);
+}
+
+// Polls until the condition holds or the time is up.
+template <typename Condition> bool Wait_For(Condition holds, int seconds = 15) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (holds())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool Is_Ink(QRgb p) {
+    return qGray(p) < 80;
+}
+
+int Count_Ink(const QImage& shot, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += Is_Ink(shot.pixel(x, y));
+    return n;
+}
+
+// The width of the flat stroke the read-out's text begins with at its area's left edge: ink
+// in one or two rows only, ended by a clear column. A minus sign cut by the panel's edge
+// shows narrower, or not at all.
+int Minus_Stroke_Width(const QImage& shot, const QRect& area) {
+    int width = 0, top = area.bottom(), bottom = area.top();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        int column_top = -1, column_bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (Is_Ink(shot.pixel(x, y))) {
+                if (column_top < 0)
+                    column_top = y;
+                column_bottom = y;
+            }
+        if (column_top < 0) {
+            if (width > 0)
+                break;
+            continue;
+        }
+        top = std::min(top, column_top);
+        bottom = std::max(bottom, column_bottom);
+        if (bottom - top > 1)
+            return 0; // a taller glyph: no minus sign first
+        ++width;
+    }
+    return width;
+}
+
+QString Artifact(const QString& name) {
+    const QString artifacts = QStringLiteral(UXMAR_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    return artifacts + QStringLiteral("/") + name;
+}
+
+class Visible_Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        END_TO_END_NEEDS(x11.Missing({"xdotool"}));
+        program.setProcessEnvironment(Program_Environment(x11));
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(UXMAR_EXE), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));
+        ASSERT_TRUE(Wait_For([&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
+        // The window fills the screen; the panels lie where the layout puts them.
+        panel_h = Screen_H - client_top - 34;
+    }
+    void TearDown() override {
+        if (window == 0)
+            return;
+        x11.Ask_To_Close(window);
+        ASSERT_TRUE(program.waitForFinished(15000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    X11_Session x11{Screen_W, Screen_H};
+    QProcess program;
+    std::uint32_t window{0};
+    int client_top{-1}, panel_h{0};
+};
+
+TEST_F(Visible_Program, InclinationAtMinus90KeepsItsMinusSignAndTheAzimuthBarShowsItsTicks) {
+    const int rght_left = Screen_W - 244;
+    // A click on the inclination bar, away from its thumb, gives it the focus (and pages it by
+    // 10 towards Min); End takes it to Max, -90.0 degrees.
+    Run_Tool(x11, "xdotool",
+             {"mousemove", QString::number(rght_left + 4), QString::number(client_top + 60),
+              "click", "1"});
+    Run_Tool(x11, "xdotool", {"key", "End"});
+
+    // The read-out's text is 27 pixels wide at -90.0 and ends at the panel's column 27; the
+    // minus sign lies in the panel's first columns, right of the picture's bevel.
+    const QRect readout(rght_left, client_top + panel_h - 15, 28, 15);
+    QImage shot;
+    const bool minus_shown = Wait_For([&] {
+        shot = x11.Grab();
+        return Minus_Stroke_Width(shot, readout) >= 3;
+    });
+    shot.save(Artifact(QStringLiteral("uxmar_inclination_minus_90.png")));
+    shot.copy(rght_left - 40, readout.top() - 120, 284, 160)
+        .save(Artifact(QStringLiteral("uxmar_inclination_minus_90_detail.png")));
+    EXPECT_TRUE(minus_shown) << "no whole minus sign left of \"90.0\": a stroke "
+                             << Minus_Stroke_Width(shot, readout) << " pixels wide";
+    EXPECT_GE(Count_Ink(shot, readout), 40); // "-90.0" as a whole
+    // Nothing of it spills over into the picture panel's bevel.
+    EXPECT_EQ(Count_Ink(shot, QRect(rght_left - 1, readout.top(), 1, readout.height())), 0);
+
+    // The bottom panel: its first row holds the last row of each tick mark, one every 100 of
+    // the 3600 positions, 37 in all; the row below is the gap above the thumb.
+    const int bttm_top = Screen_H - 34;
+    const int bar_left = 4, bar_width = Screen_W - 244 - 40;
+    std::vector<int> ticks;
+    for (int x = 0; x < Screen_W; ++x)
+        if (Is_Ink(shot.pixel(x, bttm_top)))
+            ticks.push_back(x);
+    shot.copy(0, bttm_top - 10, Screen_W, 44)
+        .save(Artifact(QStringLiteral("uxmar_azimuth_bar.png")));
+    ASSERT_EQ(ticks.size(), 37u);
+    EXPECT_EQ(ticks.front(), bar_left + 10 + 7);
+    EXPECT_EQ(ticks.back(), bar_left + bar_width - 10 - 8);
+    EXPECT_EQ(Count_Ink(shot, QRect(0, bttm_top + 1, bar_left + bar_width, 1)), 0);
+
+    // The thumb, 15 wide along the bar, stands out from the panel in its body rows and
+    // reaches the bar's last row, the panel's 26th.
+    const QRgb panel = shot.pixel(Screen_W - 5, bttm_top + 30);
+    for (int row : {10, 26}) {
+        int run = 0, longest = 0;
+        for (int x = bar_left; x < bar_left + bar_width; ++x) {
+            run = shot.pixel(x, bttm_top + row) != panel &&
+                          !Is_Ink(shot.pixel(x, bttm_top + row)) &&
+                          qGray(shot.pixel(x, bttm_top + row)) > qGray(panel)
+                      ? run + 1
+                      : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_GE(longest, 13) << "thumb row " << row; // its face between the edges
+    }
+}
+
+TEST_F(Visible_Program, LanguageDropDownShowsItsEntries) {
+    const QRect below_menu(0, client_top + 1, 400, 120);
+    const QImage before = x11.Grab().copy(below_menu);
+    // "&Language" in the German menu.
+    Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+l"});
+    QImage shot;
+    const bool opened = Wait_For([&] {
+        shot = x11.Grab();
+        return shot.copy(below_menu) != before;
+    });
+    // Let the drop-down finish drawing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    shot = x11.Grab();
+    shot.save(Artifact(QStringLiteral("uxmar_language_menu.png")));
+    shot.copy(0, 0, 400, client_top + 120)
+        .save(Artifact(QStringLiteral("uxmar_language_menu_detail.png")));
+    EXPECT_TRUE(opened) << "the language drop-down did not open";
+    Run_Tool(x11, "xdotool", {"key", "Escape"});
+}
+
+} // namespace
