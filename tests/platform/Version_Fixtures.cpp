@@ -31,10 +31,10 @@ Version_Description Program_Description() {
     description.String_Tables.push_back(
         {{0x0409, 0x04E4},
          {{"CompanyName", "The Uxmar Project"},
-          {"FileDescription", "Uxmar - the constellations in three dimensions"},
+          {"FileDescription", "Constellations in 3-D"},
           {"FileVersion", "1.8.0.0"},
           {"InternalName", ""},
-          {"LegalCopyright", "Copyright (C) The Uxmar Project"},
+          {"LegalCopyright", "(C) The Uxmar Project"},
           {"LegalTrademarks", ""},
           {"OriginalFilename", ""},
           {"ProductName", ""},
