@@ -243,6 +243,10 @@ void TForm::Apply_Geometry() {
     QMargins frame;
     if (const QWindow* handle = Window()->windowHandle())
         frame = handle->frameMargins();
+    // Before the window manager has framed the window its frame is not known, and the outer
+    // size becomes the client size; the bounds are kept to be placed again once it is known.
+    m_placed_before_frame = frame.isNull();
+    m_placed_bounds = {Left(), Top(), Width(), Height()};
     Window()->move(Left(), Top());
     Window()->resize(std::max(0, Width() - frame.left() - frame.right()),
                      std::max(0, Height() - frame.top() - frame.bottom()));
@@ -251,6 +255,9 @@ void TForm::Apply_Geometry() {
 void TForm::Widget_Resized() {
     const QRect outer = Window()->frameGeometry();
     Take_Bounds(outer.x(), outer.y(), outer.width(), outer.height());
+    if (m_window_state == TWindowState::wsMaximized)
+        m_maximized_geometry = Window()->geometry();
+    Place_Within_Frame();
 }
 
 void TForm::Window_Moved() {
@@ -265,6 +272,34 @@ void TForm::Client_Resized() {
 
 void TForm::Window_State_Changed() {
     m_window_state = State_Of(Window()->windowState());
+    // A window placed before it had a frame (a main window shown maximised at once) is
+    // restored now: the window manager gives back the client size that the outer size became
+    // then. It gets the outer size it was given, once the restored window's frame is known.
+    m_frame_fixes_left = 0;
+    if (m_window_state == TWindowState::wsNormal && m_placed_before_frame) {
+        m_placed_before_frame = false;
+        m_frame_fixes_left = 4;
+        Place_Within_Frame();
+    }
+}
+
+void TForm::Place_Within_Frame() {
+    const QWindow* handle = Window()->windowHandle();
+    // The restore may be reported before the restored geometry and frame: wait for them then.
+    // A few tries, not an endless tug with a window manager that will not take the size.
+    if (m_frame_fixes_left <= 0 || m_placing_within_frame || !handle ||
+        Window()->geometry() == m_maximized_geometry || handle->frameMargins().isNull())
+        return;
+    const QRect placed(m_placed_bounds.Left, m_placed_bounds.Top, m_placed_bounds.Width,
+                       m_placed_bounds.Height);
+    if (Window()->frameGeometry() == placed) {
+        m_frame_fixes_left = 0;
+        return;
+    }
+    --m_frame_fixes_left;
+    m_placing_within_frame = true;
+    Set_Aligned_Bounds(placed.x(), placed.y(), placed.width(), placed.height());
+    m_placing_within_frame = false;
 }
 
 void TForm::Window_Activated() {
