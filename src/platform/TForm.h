@@ -6,8 +6,10 @@
 #include <QIcon>
 #include <QRect>
 #include <functional>
+#include <memory>
 #include <string>
 
+class Frame_Reports;
 class QMainWindow;
 class QWheelEvent;
 
@@ -99,6 +101,7 @@ private:
     int m_frame_fixes_left{0};
     bool m_placing_within_frame{false};
     QRect m_maximized_geometry; // the client area's, as last seen maximised
+    std::unique_ptr<Frame_Reports> m_frame_reports;
     TWindowState m_window_state{TWindowState::wsNormal};
     QObject* m_wheel_watch{nullptr}; // owned by the window
 };
