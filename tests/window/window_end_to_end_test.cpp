@@ -23,10 +23,6 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-void PrintTo(const QRect& r, std::ostream* os) {
-    *os << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ")";
-}
-
 namespace {
 
 constexpr int Screen_W = 1280;
@@ -304,6 +300,11 @@ private:
     xcb_window_t m_root{0};
 };
 
+std::string Text(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
 // Where the outer rectangle settles in the given state: the same in two looks a quarter of a
 // second apart.
 QRect Settled_Outer(const X11_Look& look, xcb_window_t w, bool maximized) {
@@ -344,20 +345,20 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
         return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
     })) << "the window did not open maximised";
-    EXPECT_EQ(Settled_Outer(look, window, true), QRect(0, 0, Screen_W, Screen_H));
+    EXPECT_EQ(Text(Settled_Outer(look, window, true)), Text(QRect(0, 0, Screen_W, Screen_H)));
 
     // Restored, the window lies at the screen's top-left corner with the stored size of 1024 x
     // 807, frame and title bar included; maximised and restored again, the same.
     for (int round = 1; round <= 2; ++round) {
         look.Set_Maximized(window, false);
         const QRect outer = Settled_Outer(look, window, false);
-        EXPECT_EQ(outer, QRect(0, 0, 1024, 807))
+        EXPECT_EQ(Text(outer), "0,0 1024x807")
             << "round " << round << ", client area " << look.Client_Rect(window).width() << "x"
             << look.Client_Rect(window).height();
         if (round == 1)
             Save_Artifact(x11.Grab(), "uxmar_restored_under_openbox.png");
         look.Set_Maximized(window, true);
-        EXPECT_EQ(Settled_Outer(look, window, true), QRect(0, 0, Screen_W, Screen_H));
+        EXPECT_EQ(Text(Settled_Outer(look, window, true)), Text(QRect(0, 0, Screen_W, Screen_H)));
     }
 
     x11.Ask_To_Close(window);
