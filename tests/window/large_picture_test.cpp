@@ -3,8 +3,8 @@
 
 #include "Main_Window_Fixture.h"
 #include "platform/TButton.h"
-#include "platform/TScrollBar.h"
 #include "platform/TImage.h"
+#include "platform/TScrollBar.h"
 #include "platform/TTrackBar.h"
 #include "view/Draw_Lines.h"
 #include "view/Draw_Stars.h"
