@@ -7,9 +7,12 @@
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QString>
-#include <algorithm>
+#include <QTextBoundaryFinder>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,9 +25,31 @@ bool Is_Program(const std::string& path) {
     return program;
 }
 
+// The file's type by its name and content. A path that the locale's encoding cannot spell (a
+// folder named in another encoding, say) does not survive the way through QString, so the
+// content is then read through a descriptor opened on the path's own bytes.
+QMimeType Mime_Type(const QMimeDatabase& mime_types, const std::string& path) {
+    const QString name = QFile::decodeName(path.c_str());
+    if (QFile::encodeName(name).toStdString() == path)
+        return mime_types.mimeTypeForFile(name);
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return mime_types.mimeTypeForName(QStringLiteral("inode/directory"));
+    const QString file_name = QFileInfo(name).fileName();
+    if (S_ISREG(status.st_mode)) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        QFile content;
+        if (fd >= 0 && content.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return mime_types.mimeTypeForFileNameAndData(file_name, &content);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return mime_types.mimeTypeForFile(file_name, QMimeDatabase::MatchExtension);
+}
+
 QString Type_Name(const std::string& path) {
     const QMimeDatabase mime_types;
-    QMimeType type = mime_types.mimeTypeForFile(QFile::decodeName(path.c_str()));
+    QMimeType type = Mime_Type(mime_types, path);
     // The MIME database tells programs by their ELF type, and a position-independent program
     // has the type of a shared library.
     if (type.inherits(QStringLiteral("application/x-sharedlib")) && Is_Program(path))
@@ -32,11 +57,22 @@ QString Type_Name(const std::string& path) {
     return type.comment();
 }
 
-// Copies text into the field: at most its size, with a NUL after a shorter text.
-template <std::size_t N> void Put_Text(char (&field)[N], const QByteArray& text) {
-    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(text.size()), N);
+// The text in the locale's 8-bit encoding, as much of it as fits the field without splitting a
+// character (nor a letter from its accents), with a NUL after a shorter text.
+template <std::size_t N> void Put_Text(char (&field)[N], const QString& text) {
+    QByteArray bytes = text.toLocal8Bit();
+    if (static_cast<std::size_t>(bytes.size()) > N) {
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+        qsizetype fits = 0;
+        for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary()) {
+            if (static_cast<std::size_t>(text.left(at).toLocal8Bit().size()) > N)
+                break;
+            fits = at;
+        }
+        bytes = text.left(fits).toLocal8Bit();
+    }
     std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), length);
+    std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 } // namespace
@@ -45,16 +81,19 @@ std::uintptr_t SHGetFileInfoA(const char* path, std::uint32_t /*file_attributes*
                               SHFILEINFOA* info, unsigned int info_size, unsigned int flags) {
     if (!path || !info || info_size < sizeof(SHFILEINFOA))
         return 0;
+    // The path is taken as the bytes it is, whatever their encoding.
     const std::string file(path);
-    const QFileInfo file_info(QFile::decodeName(path));
+    struct stat status {};
+    const bool exists = ::stat(path, &status) == 0;
     if (flags == SHGFI_TYPENAME) {
-        if (!file_info.exists())
+        if (!exists)
             return 0;
-        Put_Text(info->szTypeName, Type_Name(file).toLatin1());
+        Put_Text(info->szTypeName, Type_Name(file));
         return 1;
     }
     if (flags == SHGFI_EXETYPE)
-        return file_info.isFile() && file_info.isExecutable() && Is_Program(file) ? Elf_Program_Kind
-                                                                                  : 0;
+        return exists && S_ISREG(status.st_mode) && ::access(path, X_OK) == 0 && Is_Program(file)
+                   ? Elf_Program_Kind
+                   : 0;
     return 0;
 }

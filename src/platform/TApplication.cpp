@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <climits>
 #include <optional>
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -16,11 +19,20 @@ const QEvent::Type Terminate_Request = static_cast<QEvent::Type>(QEvent::registe
 } // namespace
 
 struct TApplication::Impl {
-    Impl(int& argc, char** argv, bool& terminated) : receiver(terminated) {
-        // A test program may already run its own Qt application; use that one then.
+    Impl(int argc, char** argv, bool& terminated) : receiver(terminated) {
+        // The program reads no command line: Qt sees the program's name alone, so options
+        // such as -reverse or -platform change nothing (Qt's environment variables still
+        // work). A test program may already run its own Qt application; use that one then.
+        if (argc > 0 && argv && argv[0])
+            qt_argv[0] = argv[0];
+        else
+            qt_argc = 0;
         if (!QCoreApplication::instance())
-            app.emplace(argc, argv);
+            app.emplace(qt_argc, qt_argv);
     }
+    // Qt keeps both for the application's lifetime.
+    int qt_argc{1};
+    char* qt_argv[2]{nullptr, nullptr};
     std::optional<QApplication> app;
     struct Receiver : QObject {
         explicit Receiver(bool& flag) : terminated(flag) {}
@@ -56,7 +68,15 @@ void TApplication::SetTitle(const std::string& title) {
 }
 
 std::string TApplication::ExeName() const {
-    return QCoreApplication::applicationFilePath().toStdString();
+    // The path as the bytes the system holds: a folder name that is not in the locale's
+    // encoding would not survive the way through QString.
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (length > 0 && static_cast<std::size_t>(length) < path.size()) {
+        path.resize(static_cast<std::size_t>(length));
+        return path;
+    }
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 
 void TApplication::Form_Created(TForm* form) {

@@ -12,6 +12,7 @@ class TForm;
 // its own loop and the application is marked.
 class TApplication : public TComponent {
 public:
+    // Of the command line only the program's name is handed on to Qt: the program reads none.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -20,6 +21,8 @@ public:
     void SetHelpFile(const std::string& file) { m_help_file = file; }
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& title);
+    // The full path of the program's file, as the bytes the system holds, whatever their
+    // encoding.
     std::string ExeName() const;
 
     // Stores the new form in `reference` before constructing it further, loads it, runs its

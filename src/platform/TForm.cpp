@@ -243,14 +243,24 @@ void TForm::Apply_Geometry() {
     QMargins frame;
     if (const QWindow* handle = Window()->windowHandle())
         frame = handle->frameMargins();
-    Window()->move(Left(), Top());
-    Window()->resize(std::max(0, Width() - frame.left() - frame.right()),
-                     std::max(0, Height() - frame.top() - frame.bottom()));
+    // Before the window manager has framed the window its frame is not known, and the outer
+    // size becomes the client size; the bounds are kept to be placed again once it is known.
+    m_placed_before_frame = frame.isNull();
+    m_placed_bounds = {Left(), Top(), Width(), Height()};
+    // The move reports the window's geometry back at once, which overwrites the bounds with
+    // the old size; the size is taken from what was set.
+    const Bounds placed = m_placed_bounds;
+    Window()->move(placed.Left, placed.Top);
+    Window()->resize(std::max(0, placed.Width - frame.left() - frame.right()),
+                     std::max(0, placed.Height - frame.top() - frame.bottom()));
 }
 
 void TForm::Widget_Resized() {
     const QRect outer = Window()->frameGeometry();
     Take_Bounds(outer.x(), outer.y(), outer.width(), outer.height());
+    if (m_window_state == TWindowState::wsMaximized)
+        m_maximized_geometry = Window_Client_Area(Window()->windowHandle());
+    Place_Within_Frame();
 }
 
 void TForm::Window_Moved() {
@@ -265,6 +275,44 @@ void TForm::Client_Resized() {
 
 void TForm::Window_State_Changed() {
     m_window_state = State_Of(Window()->windowState());
+    // A window placed before it had a frame (a main window shown maximised at once) is
+    // restored now: the window manager gives back the client size that the outer size became
+    // then. It gets the outer size it was given, once the restored window's frame is known.
+    m_frame_fixes_left = 0;
+    m_frame_reports.reset();
+    if (m_window_state == TWindowState::wsNormal && m_placed_before_frame &&
+        Window()->windowHandle()) {
+        m_placed_before_frame = false;
+        m_frame_fixes_left = 4;
+        m_frame_reports = std::make_unique<Frame_Reports>(Window()->windowHandle(),
+                                                          [this] { Place_Within_Frame(); });
+        Place_Within_Frame();
+    }
+}
+
+void TForm::Place_Within_Frame() {
+    // The restore may be reported before the restored geometry: wait for it then. The toolkit
+    // may not have heard of the restored frame yet, so frame and place are asked of the window
+    // system; every new geometry or frame it reports is looked at until the window has the
+    // outer size. A few tries, not an endless tug with a window manager that will not take it.
+    const QWindow* handle = Window()->windowHandle();
+    if (m_frame_fixes_left <= 0 || m_placing_within_frame || !handle)
+        return;
+    const QRect now = Window_Client_Area(handle);
+    const QMargins frame = Window_Frame(handle);
+    if (now == m_maximized_geometry || frame.isNull())
+        return;
+    const QRect client(m_placed_bounds.Left + frame.left(), m_placed_bounds.Top + frame.top(),
+                       std::max(0, m_placed_bounds.Width - frame.left() - frame.right()),
+                       std::max(0, m_placed_bounds.Height - frame.top() - frame.bottom()));
+    if (now == client) {
+        m_frame_fixes_left = 0;
+        return;
+    }
+    --m_frame_fixes_left;
+    m_placing_within_frame = true;
+    Window()->setGeometry(client);
+    m_placing_within_frame = false;
 }
 
 void TForm::Window_Activated() {

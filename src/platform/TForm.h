@@ -4,9 +4,12 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QRect>
 #include <functional>
+#include <memory>
 #include <string>
 
+class Frame_Reports;
 class QMainWindow;
 class QWheelEvent;
 
@@ -88,6 +91,17 @@ protected:
 private:
     void Hide_Window();
     std::string m_caption;
+    // After a restore: gives the window the bounds last set, frame included.
+    void Place_Within_Frame();
+    // The bounds last set by the program, and whether the frame was unknown then.
+    struct Bounds {
+        int Left, Top, Width, Height;
+    } m_placed_bounds{};
+    bool m_placed_before_frame{false};
+    int m_frame_fixes_left{0};
+    bool m_placing_within_frame{false};
+    QRect m_maximized_geometry; // the client area's, as last seen maximised
+    std::unique_ptr<Frame_Reports> m_frame_reports;
     TWindowState m_window_state{TWindowState::wsNormal};
     QObject* m_wheel_watch{nullptr}; // owned by the window
 };

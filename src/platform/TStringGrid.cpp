@@ -3,12 +3,22 @@
 #include "Hooked_Widget.h"
 
 #include <QHeaderView>
+#include <QStringDecoder>
 #include <QTableWidget>
 #include <algorithm>
 
 namespace {
 QTableWidget* Table(const TStringGrid* g) {
     return static_cast<QTableWidget*>(g->Widget());
+}
+
+// 8-bit text is Latin-1, like every text of the class library, unless it is well formed in the
+// locale's encoding: the shell writes type names so, in every script.
+QString Cell_Text(const std::string& text) {
+    const QByteArrayView bytes(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder locale_text(QStringConverter::System, QStringConverter::Flag::Stateless);
+    const QString decoded = locale_text.decode(bytes);
+    return locale_text.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
 } // namespace
 
@@ -88,7 +98,7 @@ void TStringGrid::Show_Cell(int col, int row) {
         table->setItem(row, col, item);
     }
     const std::string text = Cells(col, row);
-    item->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    item->setText(Cell_Text(text));
     if (col < m_fixed_cols || row < m_fixed_rows)
         item->setBackground(table->palette().color(QPalette::Button));
     else

@@ -9,7 +9,8 @@
 // A grid of text cells, addressed column first and counted from 0, with no headers. The first
 // FixedCols columns and FixedRows rows are drawn in the button colour. The user cannot edit
 // the cells; a text wider than its cell is cut at the cell's edge. A cell outside the grid keeps
-// its text but is not shown; an unset cell is empty.
+// its text but is not shown; an unset cell is empty. A cell's 8-bit text shows as Latin-1, or
+// decoded from the locale's encoding where it is well formed there (the shell's type names).
 class TStringGrid : public TControl {
 public:
     explicit TStringGrid(TComponent* owner);

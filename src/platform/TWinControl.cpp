@@ -52,6 +52,9 @@ void TWinControl::Realign() {
     if (!Window_Exists())
         return;
     Client_Area area = Align_Area();
+    // The space left for a docked control may run out; it then gets no width or height rather
+    // than a negative one.
+    const auto extent = [](int from, int to) { return std::max(0, to - from); };
     int left = area.Left, top = area.Top;
     int right = area.Left + area.Width, bottom = area.Top + area.Height;
     auto docked = [&](TAlign kind, auto place) {
@@ -60,21 +63,22 @@ void TWinControl::Realign() {
                 place(c);
     };
     docked(TAlign::alTop, [&](TControl* c) {
-        c->Set_Aligned_Bounds(left, top, right - left, c->Height());
+        c->Set_Aligned_Bounds(left, top, extent(left, right), c->Height());
         top += c->Height();
     });
     docked(TAlign::alBottom, [&](TControl* c) {
         bottom -= c->Height();
-        c->Set_Aligned_Bounds(left, bottom, right - left, c->Height());
+        c->Set_Aligned_Bounds(left, bottom, extent(left, right), c->Height());
     });
     docked(TAlign::alLeft, [&](TControl* c) {
-        c->Set_Aligned_Bounds(left, top, c->Width(), bottom - top);
+        c->Set_Aligned_Bounds(left, top, c->Width(), extent(top, bottom));
         left += c->Width();
     });
     docked(TAlign::alRight, [&](TControl* c) {
         right -= c->Width();
-        c->Set_Aligned_Bounds(right, top, c->Width(), bottom - top);
+        c->Set_Aligned_Bounds(right, top, c->Width(), extent(top, bottom));
     });
-    docked(TAlign::alClient,
-           [&](TControl* c) { c->Set_Aligned_Bounds(left, top, right - left, bottom - top); });
+    docked(TAlign::alClient, [&](TControl* c) {
+        c->Set_Aligned_Bounds(left, top, extent(left, right), extent(top, bottom));
+    });
 }

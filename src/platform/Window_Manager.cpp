@@ -1,6 +1,9 @@
 #include "Window_Manager.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QWindow>
 
 #ifdef UXMAR_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -30,6 +33,14 @@ xcb_window_t Window_Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_
     return result;
 }
 
+// The program's X connection, or null where Qt does not run on X11.
+xcb_connection_t* X_Connection() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
 #endif
 
@@ -56,4 +67,100 @@ bool Window_Manager_Running() {
 #else
     return true;
 #endif
+}
+
+QMargins Window_Frame(const QWindow* window) {
+    if (!window)
+        return {};
+#ifdef UXMAR_HAVE_XCB
+    if (xcb_connection_t* c = X_Connection()) {
+        const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+        if (extents == XCB_ATOM_NONE)
+            return {};
+        const xcb_get_property_cookie_t cookie = xcb_get_property(
+            c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        QMargins frame;
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            // Left, right, top, bottom.
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        std::free(reply);
+        return frame;
+    }
+#endif
+    return window->frameMargins();
+}
+
+QRect Window_Client_Area(const QWindow* window) {
+    if (!window)
+        return {};
+#ifdef UXMAR_HAVE_XCB
+    if (xcb_connection_t* c = X_Connection()) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        xcb_get_geometry_reply_t* size =
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+        QRect area;
+        if (size && place)
+            area = QRect(place->dst_x, place->dst_y, size->width, size->height);
+        std::free(size);
+        std::free(place);
+        return area;
+    }
+#endif
+    return window->geometry();
+}
+
+struct Frame_Reports::Filter : QAbstractNativeEventFilter {
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+#ifdef UXMAR_HAVE_XCB
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & ~0x80;
+        bool ours = false;
+        if (kind == XCB_CONFIGURE_NOTIFY)
+            ours = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == window;
+        else if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            ours = p->window == window && p->atom == extents;
+        }
+        // After the toolkit has handled the event, which it does once this filter returns.
+        if (ours)
+            QMetaObject::invokeMethod(&context, report, Qt::QueuedConnection);
+#else
+        (void)type;
+        (void)message;
+#endif
+        return false;
+    }
+    std::uint32_t window{0};
+    std::uint32_t extents{0};
+    std::function<void()> report;
+    QObject context; // pending reports go with it
+};
+
+Frame_Reports::Frame_Reports(const QWindow* window, std::function<void()> report)
+    : m_filter(std::make_unique<Filter>()) {
+#ifdef UXMAR_HAVE_XCB
+    xcb_connection_t* c = X_Connection();
+    if (!c || !window || !QCoreApplication::instance())
+        return;
+    m_filter->window = static_cast<std::uint32_t>(window->winId());
+    m_filter->extents = Atom(c, "_NET_FRAME_EXTENTS");
+    m_filter->report = std::move(report);
+    QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
+#else
+    (void)window;
+    (void)report;
+#endif
+}
+
+Frame_Reports::~Frame_Reports() {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
 }

@@ -1,5 +1,35 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+class QWindow;
+
 // Whether a window manager runs that maximises, frames and activates windows. False only on an
 // X display without one (a bare Xvfb, say); other platforms place their windows themselves.
 bool Window_Manager_Running();
+
+// The frame that the window manager puts around a top-level window, as the window system holds
+// it now (not as the toolkit last heard of it); empty while there is none or it is not known.
+QMargins Window_Frame(const QWindow* window);
+
+// The client area of a top-level window on the screen, as the window system holds it now; the
+// toolkit's geometry where there is no X11.
+QRect Window_Client_Area(const QWindow* window);
+
+// Reports, after the toolkit has taken them in, the window system's every new geometry and
+// frame of a top-level window, also those in which the toolkit sees no change. X11 only;
+// elsewhere nothing is reported.
+class Frame_Reports {
+public:
+    Frame_Reports(const QWindow* window, std::function<void()> report);
+    ~Frame_Reports();
+    Frame_Reports(const Frame_Reports&) = delete;
+    Frame_Reports& operator=(const Frame_Reports&) = delete;
+
+private:
+    struct Filter;
+    std::unique_ptr<Filter> m_filter;
+};

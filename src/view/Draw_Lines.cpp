@@ -57,7 +57,10 @@ template <typename Ends> void Draw_Pass(TCanvas& canvas) {
 void Draw_Lines(TImage* image) {
     TCanvas& canvas = *image->Canvas();
     canvas.Brush.Color = clBlack;
-    canvas.FillRect(Rect(0, 0, 4000, 2000));
+    // The clear covers the picture of any window up to 4000 x 2000; a larger picture is cleared
+    // whole, so that no earlier frame shows through below or right of that.
+    canvas.FillRect(Rect(0, 0, std::max(4000, canvas.Bitmap().Width()),
+                         std::max(2000, canvas.Bitmap().Height())));
     // All red lines before the first blue one, so blue lies on top where they cross.
     canvas.Pen.Color = clRed;
     Draw_Pass<Sphere_Ends>(canvas);

@@ -13,6 +13,12 @@
 
 #include <algorithm>
 
+namespace {
+int Not_Negative(int size) {
+    return std::max(0, size);
+}
+} // namespace
+
 void TForm_Main::FormResize(TObject*) {
     Panel_Bild->SetAlign(TAlign::alNone);
     Panel_Rght->SetAlign(TAlign::alNone);
@@ -23,17 +29,18 @@ void TForm_Main::FormResize(TObject*) {
     // Qt paints every widget through the window's back buffer, so the picture panel is double
     // buffered already and cannot flicker.
 
-    TrackBar_Incl->SetHeight(Panel_Rght->Height() - 25);
+    // A window lower or narrower than the controls need leaves them empty, never negative.
+    TrackBar_Incl->SetHeight(Not_Negative(Panel_Rght->Height() - 25));
     Label_Incl->SetTop(Panel_Rght->Height() - 15);
     TrackBar_Azim->SetLeft(4);
-    TrackBar_Azim->SetWidth(Panel_Bild->Width() - 40);
+    TrackBar_Azim->SetWidth(Not_Negative(Panel_Bild->Width() - 40));
     Label_Azim->SetLeft(Panel_Bild->Width() - 15);
     Button_Heliozentrisch->SetTop(TrackBar_Azim->Top() + 14);
     Button_Heliozentrisch->SetLeft(Panel_Bild->Width() + 50);
 
     // The picture inside the panel's bevel; a window too small for it leaves an empty picture.
-    const int picture_width = std::max(0, Panel_Bild->Width() - 2);
-    const int picture_height = std::max(0, Panel_Bild->Height() - 2);
+    const int picture_width = Not_Negative(Panel_Bild->Width() - 2);
+    const int picture_height = Not_Negative(Panel_Bild->Height() - 2);
     for (TImage* buffer : Image_Buffer) {
         buffer->Picture()->Bitmap()->SetWidth(picture_width);
         buffer->Picture()->Bitmap()->SetHeight(picture_height);

@@ -28,18 +28,17 @@ void Set_Executable(const std::string& path, bool executable) {
 Version_Description Program_Description() {
     Version_Description description;
     description.Fixed = Fixed_Info(0x3F, 0);
-    description.String_Tables.push_back(
-        {{0x0409, 0x04E4},
-         {{"CompanyName", "The Uxmar Project"},
-          {"FileDescription", "Uxmar - the constellations in three dimensions"},
-          {"FileVersion", "1.8.0.0"},
-          {"InternalName", ""},
-          {"LegalCopyright", "Copyright (C) The Uxmar Project"},
-          {"LegalTrademarks", ""},
-          {"OriginalFilename", ""},
-          {"ProductName", ""},
-          {"ProductVersion", "1.0.0.0"},
-          {"Comments", ""}}});
+    description.String_Tables.push_back({{0x0409, 0x04E4},
+                                         {{"CompanyName", "The Uxmar Project"},
+                                          {"FileDescription", "Constellations in 3-D"},
+                                          {"FileVersion", "1.8.0.0"},
+                                          {"InternalName", ""},
+                                          {"LegalCopyright", "(C) The Uxmar Project"},
+                                          {"LegalTrademarks", ""},
+                                          {"OriginalFilename", ""},
+                                          {"ProductName", ""},
+                                          {"ProductVersion", "1.0.0.0"},
+                                          {"Comments", ""}}});
     description.Translations.push_back({0x0409, 0x04E4});
     return description;
 }

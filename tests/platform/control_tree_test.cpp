@@ -61,11 +61,11 @@ TEST(Docking, BottomThenRightThenClientInsideTheBevel) {
     EXPECT_EQ(Bounds_Of(bild), (Bounds{0, 0, 1016, 715}));
     rght->Show();
 
-    // A window too small for the docked panels leaves negative sizes to the panels' own values
-    // and empty widgets on the screen, without failing.
+    // A window too small for the docked panels leaves them without room: no width, never a
+    // negative one.
     form.Window()->resize(100, 20);
     QApplication::processEvents();
-    EXPECT_EQ(bild->Width(), 100 - 244);
+    EXPECT_EQ(bild->Width(), 0);
     EXPECT_EQ(bild->Widget()->width(), 0);
 }
 

@@ -51,6 +51,11 @@ TEST(StringGrid, KeepsCellsOutsideTheGridAndShowsThemWhenItGrows) {
     grid.SetCells(0, 0, "Copyright \xA9");
     EXPECT_EQ(grid.Cells(0, 0), "Copyright \xA9");
     EXPECT_EQ(Table(grid)->item(0, 0)->text(), QStringLiteral("Copyright \u00A9"));
+    // Text well formed in the locale's encoding (UTF-8), as the shell's type names come, shows
+    // decoded from it.
+    grid.SetCells(1, 0, "\xD0\x98\xD1\x81\xD0\xBF caf\xC3\xA9");
+    EXPECT_EQ(grid.Cells(1, 0), "\xD0\x98\xD1\x81\xD0\xBF caf\xC3\xA9");
+    EXPECT_EQ(Table(grid)->item(0, 1)->text(), QStringLiteral("\u0418\u0441\u043F caf\u00E9"));
 }
 
 TEST(StringGrid, ColoursFixedCellsLikeButtons) {

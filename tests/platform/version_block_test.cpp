@@ -79,7 +79,7 @@ TEST(VersionBlockLookup, MatchesNamesWithoutRegardToCaseButOnlyWhole) {
     for (const auto& c : cases)
         EXPECT_EQ(Look_Up(Program_Block, c.Path).Found, c.Found) << c.Path;
     EXPECT_EQ(Look_Up(Program_Block, "\\stringfileinfo\\040904e4\\LEGALCOPYRIGHT").Bytes,
-              Text("Copyright (C) The Uxmar Project"));
+              Text("(C) The Uxmar Project"));
 }
 
 TEST(VersionBlockLookup, GivesAValueStoredEmptyAsAnEmptyString) {

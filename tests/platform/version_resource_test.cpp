@@ -44,7 +44,7 @@ TEST_F(VersionCalls, ReadTheBlockOfTheProgramFromItsFile) {
     EXPECT_EQ(data, block);
     EXPECT_EQ(Query_Text(data, "\\StringFileInfo\\040904E4\\FileVersion"), "1.8.0.0");
     EXPECT_EQ(Query_Text(data, "\\StringFileInfo\\040904E4\\LegalCopyRight"),
-              "Copyright (C) The Uxmar Project");
+              "(C) The Uxmar Project");
     EXPECT_EQ(Query_Text(data, "\\StringFileInfo\\040904E4\\SpecialBuild"), "<none>");
 
     void* value = nullptr;

@@ -115,9 +115,10 @@ TEST_F(DrawTest, ClearBlackensTheFixedRectangleWhateverTheSelection) {
     EXPECT_EQ(b->Canvas()->Pixels(0, 0), clBlack);
     EXPECT_EQ(b->Canvas()->Pixels(5, 2), clBlack);
     EXPECT_EQ(b->Canvas()->Pixels(3999, 1999), clBlack);
-    // Beyond 4000 x 2000 the clear does not reach.
-    EXPECT_EQ(b->Canvas()->Pixels(4000, 10), clWhite);
-    EXPECT_EQ(b->Canvas()->Pixels(10, 2000), clWhite);
+    // A picture larger than 4000 x 2000 is cleared whole.
+    EXPECT_EQ(b->Canvas()->Pixels(4000, 10), clBlack);
+    EXPECT_EQ(b->Canvas()->Pixels(10, 2000), clBlack);
+    EXPECT_EQ(b->Canvas()->Pixels(4000, 2000), clBlack);
     EXPECT_EQ(b->Canvas()->Brush.Color, clBlack);
     EXPECT_EQ(b->Canvas()->Pen.Color, clBlue);
 }

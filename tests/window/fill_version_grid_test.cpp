@@ -24,7 +24,7 @@ std::string Program_Type_Name() {
     return QMimeDatabase()
         .mimeTypeForName(QStringLiteral("application/x-executable"))
         .comment()
-        .toLatin1()
+        .toLocal8Bit()
         .toStdString();
 }
 
@@ -63,10 +63,10 @@ TEST_F(VersionGrid, ShowsTheProgramsOwnVersionInformationInAll34Cells) {
     EXPECT_EQ(Cells(0), Labels);
     const Column values = {Program_Type_Name(),
                            "The Uxmar Project",
-                           "Uxmar - the constellations in three dimensions",
+                           "Constellations in 3-D",
                            "1.8.0.0",
                            "",
-                           "Copyright (C) The Uxmar Project",
+                           "(C) The Uxmar Project",
                            "",
                            "",
                            "",

@@ -16,7 +16,7 @@ std::string Program_Type_Name() {
     return QMimeDatabase()
         .mimeTypeForName(QStringLiteral("application/x-executable"))
         .comment()
-        .toLatin1()
+        .toLocal8Bit()
         .toStdString();
 }
 
@@ -111,10 +111,10 @@ TEST_F(FileVersionReader, ReadsTheProgramsOwnFileExactly) {
     const TFileVersionInfo info = Read(Fixture_Paths::Program);
     EXPECT_EQ(info.FileType, Program_Type_Name());
     EXPECT_EQ(info.CompanyName, "The Uxmar Project");
-    EXPECT_EQ(info.FileDescription, "Uxmar - the constellations in three dimensions");
+    EXPECT_EQ(info.FileDescription, "Constellations in 3-D");
     EXPECT_EQ(info.FileVersion, "1.8.0.0");
     EXPECT_EQ(info.InternalName, "");
-    EXPECT_EQ(info.LegalCopyRight, "Copyright (C) The Uxmar Project");
+    EXPECT_EQ(info.LegalCopyRight, "(C) The Uxmar Project");
     EXPECT_EQ(info.LegalTradeMarks, "");
     EXPECT_EQ(info.OriginalFileName, "");
     EXPECT_EQ(info.ProductName, "");

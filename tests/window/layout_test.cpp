@@ -94,19 +94,49 @@ TEST_F(Main_Window, LayoutShowsOrionCentredInThePicture) {
     EXPECT_EQ(white_near_corner, 0);
 }
 
+// Every control under parent, the run-time ones included, as the layout left it.
+void Expect_No_Negative_Size(const TWinControl* parent, const QSize& client) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const TControl* c = parent->Controls(i);
+        EXPECT_GE(c->Width(), 0) << c->Name() << " at " << client.width() << "x" << client.height();
+        EXPECT_GE(c->Height(), 0) << c->Name() << " at " << client.width() << "x"
+                                  << client.height();
+        if (const auto* inner = dynamic_cast<const TWinControl*>(c))
+            Expect_No_Negative_Size(inner, client);
+    }
+}
+
 TEST_F(Main_Window, TinyWindowsKeepNegativeSizesAwayFromBitmapsAndWidgets) {
     Show_With_Client(1016, 749);
-    const QSize tiny[] = {{300, 40}, {100, 20}, {243, 33}, {1, 1}};
-    for (const QSize& size : tiny) {
-        form->Window()->resize(size);
-        QApplication::processEvents();
+    // The sizes the layout hands to the controls, before the widgets clamp anything: client
+    // areas down to one pixel, as a window lower than its bottom strip or narrower than its
+    // right panel has them.
+    const QSize tiny[] = {{1, 1}, {0, 0}, {243, 33}, {245, 35}, {283, 58}, {300, 20}, {100, 60}};
+    for (const QSize& client : tiny) {
+        form->Container_Widget()->resize(client);
+        ASSERT_EQ(form->ClientWidth(), client.width());
+        ASSERT_EQ(form->ClientHeight(), client.height());
+        const int cw = client.width(), ch = client.height();
+        const auto at_least_0 = [](int size) { return std::max(0, size); };
+        EXPECT_EQ(form->Panel_Bild->Width(), at_least_0(cw - 244)) << cw << "x" << ch;
+        EXPECT_EQ(form->Panel_Bild->Height(), at_least_0(ch - 34)) << cw << "x" << ch;
+        EXPECT_EQ(form->Panel_Rght->Height(), at_least_0(ch - 34)) << cw << "x" << ch;
+        EXPECT_EQ(form->Image1->Width(), at_least_0(cw - 246)) << cw << "x" << ch;
+        EXPECT_EQ(form->Image1->Height(), at_least_0(ch - 36)) << cw << "x" << ch;
+        EXPECT_EQ(form->TrackBar_Incl->Height(), at_least_0(ch - 59)) << cw << "x" << ch;
+        EXPECT_EQ(form->TrackBar_Azim->Width(), at_least_0(cw - 284)) << cw << "x" << ch;
         for (TImage* buffer : Image_Buffer) {
-            EXPECT_GE(buffer->Picture()->Bitmap()->Width(), 0);
-            EXPECT_GE(buffer->Picture()->Bitmap()->Height(), 0);
+            EXPECT_EQ(buffer->Picture()->Bitmap()->Width(), at_least_0(cw - 246));
+            EXPECT_EQ(buffer->Picture()->Bitmap()->Height(), at_least_0(ch - 36));
         }
-        EXPECT_GE(form->TrackBar_Incl->Widget()->height(), 0);
-        EXPECT_GE(form->Panel_Bild->Widget()->width(), 0);
+        EXPECT_EQ(form->Image1->Picture()->Bitmap()->Width(), at_least_0(cw - 246));
+        EXPECT_EQ(form->Image1->Picture()->Bitmap()->Height(), at_least_0(ch - 36));
+        Expect_No_Negative_Size(form, client);
     }
+    // The smallest window the toolkit allows, as a user makes it.
+    form->Window()->resize(1, 1);
+    QApplication::processEvents();
+    Expect_No_Negative_Size(form, {form->ClientWidth(), form->ClientHeight()});
     Set_Client(1016, 749);
     Expect_Layout(form, 1016, 749);
 }

@@ -1,0 +1,234 @@
+// The about panel as the user sees it, on the real main window of a test program that carries
+// the program's version block: where it lies while the window changes size, every text of its
+// grid whole, the type name in the user's own script, and the version read from a program that
+// lies in a folder whose name is not in the locale's encoding.
+
+#include "Main_Window_Fixture.h"
+#include "platform/TButton.h"
+#include "platform/TImage.h"
+#include "platform/TLabel.h"
+#include "platform/TMenuItem.h"
+#include "platform/TPanel.h"
+#include "platform/TStringGrid.h"
+#include "platform/TTrackBar.h"
+
+#include <QFontMetrics>
+#include <QMimeDatabase>
+#include <QStyle>
+#include <QTableWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+QTableWidget* Grid_Table(TForm_Main* form) {
+    return static_cast<QTableWidget*>(form->StringGrid_VersionsInfo->Widget());
+}
+
+// A control's rectangle in the window's coordinates.
+QRect In_Window(TForm_Main* form, const TControl* control) {
+    const QWidget* w = control->Widget();
+    return QRect(w->mapTo(form->Window(), QPoint(0, 0)), w->size());
+}
+
+TEST_F(Main_Window, AboutPanelStaysWhereItIsAndAboveThePictureWhenTheWindowChangesSize) {
+    Show_With_Client(1016, 749);
+    form->Version1->Click();
+    const QRect bounds(form->Panel_About->Left(), form->Panel_About->Top(),
+                       form->Panel_About->Width(), form->Panel_About->Height());
+    const QRect widget = form->Panel_About->Widget()->geometry();
+    ASSERT_EQ(widget, bounds);
+
+    struct Step {
+        int Width, Height;
+        bool Turn; // the picture is turned as well, and so drawn anew under the panel
+    };
+    const Step steps[] = {
+        {1300, 950, false}, {900, 650, true}, {760, 640, false}, {1016, 749, true}};
+    for (const Step& step : steps) {
+        Set_Client(step.Width, step.Height);
+        if (step.Turn)
+            form->TrackBar_Azim->SetPosition(form->TrackBar_Azim->Position() + 150);
+        QApplication::processEvents();
+        const std::string size = std::to_string(step.Width) + "x" + std::to_string(step.Height);
+        EXPECT_EQ(QRect(form->Panel_About->Left(), form->Panel_About->Top(),
+                        form->Panel_About->Width(), form->Panel_About->Height()),
+                  bounds)
+            << size;
+        EXPECT_EQ(form->Panel_About->Widget()->geometry(), widget) << size;
+        EXPECT_TRUE(form->Panel_About->Widget()->isVisible()) << size;
+
+        // Between the grid and the OK button the panel shows only its own colour; where the
+        // picture lay over it, that strip would be the black picture.
+        const QImage shot = form->Window()->grab().toImage();
+        const QRect panel = In_Window(form, form->Panel_About);
+        const QRect strip = QRect(panel.left() + 3, panel.top() + 392, panel.width() - 6, 20)
+                                .intersected(In_Window(form, form->Image1));
+        ASSERT_GT(strip.width() * strip.height(), 2000) << size;
+        const QRgb panel_colour = shot.pixel(strip.topLeft());
+        EXPECT_NE(qGray(panel_colour), 0) << size;
+        int other = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = strip.left(); x <= strip.right(); ++x)
+                other += shot.pixel(x, y) != panel_colour;
+        EXPECT_EQ(other, 0) << size;
+    }
+    // The picture under the panel was drawn all along: it holds Orion's stars.
+    const TCanvas* picture = form->Image1->Picture()->Bitmap()->Canvas();
+    int white = 0;
+    for (int y = 0; y < form->Image1->Height(); ++y)
+        for (int x = 0; x < form->Image1->Width(); ++x)
+            white += picture->Pixels(x, y) == clWhite;
+    EXPECT_GT(white, 50);
+}
+
+// The room that the style leaves for an item's text: the column less its grid line and the
+// margin on either side of the text.
+int Text_Room(QTableWidget* table, int col) {
+    const int margin =
+        table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return table->columnWidth(col) - (table->showGrid() ? 1 : 0) - 2 * margin;
+}
+
+void Expect_Every_Cell_Whole(TForm_Main* form) {
+    QTableWidget* table = Grid_Table(form);
+    ASSERT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(table->rowCount(), 17);
+    EXPECT_EQ(table->columnWidth(1), 165);
+    for (int row = 0; row < 17; ++row)
+        for (int col = 0; col < 2; ++col) {
+            const QTableWidgetItem* item = table->item(row, col);
+            ASSERT_NE(item, nullptr);
+            QFont font = table->font();
+            if (item->data(Qt::FontRole).isValid())
+                font = item->font().resolve(font);
+            const int width = QFontMetrics(font).horizontalAdvance(item->text());
+            EXPECT_LE(width, Text_Room(table, col))
+                << "row " << row << ", column " << col << ": \"" << item->text().toStdString()
+                << "\" in " << QFontInfo(font).family().toStdString();
+        }
+}
+
+TEST_F(Main_Window, EveryTextOfTheVersionGridFitsItsColumn) {
+    Show_With_Client(1016, 749);
+    form->Version1->Click();
+    // The program's own values, none of them empty but the ones stored empty.
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 1), "The Uxmar Project");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 2), "Constellations in 3-D");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 5), "(C) The Uxmar Project");
+    EXPECT_FALSE(form->StringGrid_VersionsInfo->Cells(1, 0).empty());
+    Expect_Every_Cell_Whole(form);
+}
+
+bool Has_Letter_Of(const QString& text, char16_t first, char16_t last) {
+    return std::any_of(text.begin(), text.end(),
+                       [&](QChar c) { return c.unicode() >= first && c.unicode() <= last; });
+}
+
+TEST_F(Main_Window, TypeNameShowsInTheScriptOfTheUsersLanguage) {
+    Show_With_Client(1016, 749);
+    const struct {
+        QLocale Locale;
+        char16_t First, Last; // the script's letters
+    } cases[] = {{QLocale(QLocale::Russian, QLocale::Russia), u'\u0400', u'\u04FF'},
+                 {QLocale(QLocale::Greek, QLocale::Greece), u'\u0370', u'\u03FF'}};
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.Locale);
+        const QString expected =
+            QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-executable")).comment();
+        ASSERT_TRUE(Has_Letter_Of(expected, c.First, c.Last)) << expected.toStdString();
+        form->Version1->Click();
+        // The record holds the name in the locale's encoding, and the grid shows it decoded.
+        EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0), expected.toLocal8Bit().toStdString());
+        EXPECT_EQ(Grid_Table(form)->item(0, 1)->text(), expected);
+        EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
+        Expect_Every_Cell_Whole(form);
+    }
+}
+
+// A folder removed with the object, named by bytes that are no UTF-8.
+class Odd_Folder {
+public:
+    Odd_Folder() {
+        std::string base = (std::filesystem::temp_directory_path() / "uxmar-XXXXXX").string();
+        if (!::mkdtemp(base.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        m_base = base;
+        m_path = m_base / "sterne-\xFF\xFE-folder";
+        std::filesystem::create_directory(m_path);
+    }
+    ~Odd_Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_base, ignored);
+    }
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_base, m_path;
+};
+
+// Runs program with the arguments and one more environment variable; its exit code, or -1.
+int Run_Program(const std::string& program, std::vector<std::string> arguments,
+                const char* variable) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    envp.push_back(const_cast<char*>(variable));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+constexpr const char* As_Copy = "UXMAR_TEST_RUNS_AS_ODD_COPY";
+
+// The test runs twice: here, where it puts a copy of this test program into a folder whose name
+// is no UTF-8 and starts it; and in that copy, which reads its own version information from
+// there and shows it on the about panel and in the caption.
+TEST_F(Main_Window, VersionReadsFromAProgramInAFolderWhoseNameIsNoUtf8) {
+    if (!std::getenv(As_Copy)) {
+        Odd_Folder folder;
+        const std::filesystem::path copy = folder.Path() / "about_tests";
+        std::filesystem::copy_file("/proc/self/exe", copy);
+        std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter =
+            std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name();
+        EXPECT_EQ(Run_Program(copy.string(), {filter}, "UXMAR_TEST_RUNS_AS_ODD_COPY=1"), 0)
+            << "the copy in the odd folder failed (its output is above)";
+        return;
+    }
+
+    const std::string exe = app->ExeName();
+    EXPECT_NE(exe.find("/sterne-\xFF\xFE-folder/about_tests"), std::string::npos) << exe;
+    Show_With_Client(1016, 749);
+    form->Version1->Click();
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 1), "The Uxmar Project");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 12), "Application");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0),
+              QMimeDatabase()
+                  .mimeTypeForName(QStringLiteral("application/x-executable"))
+                  .comment()
+                  .toLocal8Bit()
+                  .toStdString());
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
+    form->FormActivate(form);
+    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+}
+
+} // namespace
