@@ -49,18 +49,20 @@ void TBitmap::SetSize(int width, int height) {
             const int keep_w = std::min(width, m_image.width());
             const int keep_h = std::min(height, m_image.height());
             const bool old_black = m_damage.Known && m_damage.Base == Opaque_Black;
-            for (int y = 0; y < keep_h; ++y) {
-                std::memcpy(resized.scanLine(y), m_image.constScanLine(y),
-                            std::size_t(keep_w) * sizeof(QRgb));
-                // What was kept may differ from black where the old map says so, or anywhere if
-                // the old bitmap was not known to be black around its marks.
-                if (keep_w <= 0)
-                    continue;
+            // The new image is black already: of a bitmap known to be black around its marks
+            // only the marked pieces are copied (and marked), so that pages no drawing touched
+            // stay untouched; of any other bitmap the whole kept part.
+            for (int y = 0; keep_w > 0 && y < keep_h; ++y) {
+                auto* to = reinterpret_cast<std::uint32_t*>(resized.scanLine(y));
+                const auto* from = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
                 if (old_black) {
-                    const std::uint64_t* old_row = m_damage.Row(y);
-                    For_Each_Marked_Run(old_row, m_damage.Words_Per_Row, keep_w,
-                                        [&](int b, int e) { damage.Mark_Span(y, b, e); });
+                    For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, keep_w,
+                                        [&](int b, int e) {
+                                            Copy_Run(to + b, from + b, e - b);
+                                            damage.Mark_Span(y, b, e);
+                                        });
                 } else {
+                    std::memcpy(to, from, std::size_t(keep_w) * sizeof(std::uint32_t));
                     damage.Mark_Span(y, 0, keep_w);
                 }
             }
