@@ -60,7 +60,8 @@ void Unmap_Pixels(void* info) {
 // bytes of black pixels in a mapping of their own, or MAP_FAILED.
 void* Map_Black(std::size_t bytes) {
     // Reserve the whole range first, so that the pieces land side by side.
-    void* base = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* base =
+        mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED)
         return MAP_FAILED;
     const int black = Black_Block();

@@ -114,6 +114,29 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
     m_damage.Base = color;
 }
 
+bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color) {
+    if (!m_damage.Known || m_damage.Base != color)
+        return false;
+    const Raster_Surface s = Surface();
+    // The pieces that lie wholly inside; the last piece of a row may be cut short by the width.
+    const unsigned first_whole =
+        unsigned(left + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
+    const unsigned end_whole =
+        right == s.Width ? unsigned(right + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift
+                         : unsigned(right) >> Damage_Map::Piece_Shift;
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = Row_Of(s, y);
+        For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, s.Width, [&](int b, int e) {
+            b = std::max(b, left);
+            e = std::min(e, right);
+            if (b < e)
+                Fill_Run(row + b, e - b, color);
+        });
+        m_damage.Unmark_Pieces(y, first_whole, end_whole);
+    }
+    return true;
+}
+
 void TBitmap::Copy_Whole_From(TBitmap& source) {
     const Raster_Surface to = Surface();
     const Raster_Surface from = source.Surface();

@@ -59,7 +59,8 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            const std::string screen = std::to_string(Screen_W) + "x" + std::to_string(Screen_H) + "x24";
+            const std::string screen =
+                std::to_string(Screen_W) + "x" + std::to_string(Screen_H) + "x24";
             // A white root, so that a black window shows where it maps.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-wr",
                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
@@ -97,8 +98,8 @@ public:
         m_root = RootWindow(m_dpy, scr);
         m_image = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, scr), DefaultDepth(m_dpy, scr),
                                   ZPixmap, nullptr, &m_shm, Screen_W, Screen_H);
-        m_shm.shmid = shmget(IPC_PRIVATE, std::size_t(m_image->bytes_per_line) * Screen_H,
-                             IPC_CREAT | 0600);
+        m_shm.shmid =
+            shmget(IPC_PRIVATE, std::size_t(m_image->bytes_per_line) * Screen_H, IPC_CREAT | 0600);
         m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
         m_shm.readOnly = False;
         XShmAttach(m_dpy, &m_shm);
@@ -113,8 +114,8 @@ public:
     }
     void Grab() { XShmGetImage(m_dpy, m_root, m_image, 0, 0, AllPlanes); }
     std::uint32_t At(int x, int y) const {
-        return reinterpret_cast<const std::uint32_t*>(m_image->data +
-                                                      std::ptrdiff_t(y) * m_image->bytes_per_line)[x] &
+        return reinterpret_cast<const std::uint32_t*>(
+                   m_image->data + std::ptrdiff_t(y) * m_image->bytes_per_line)[x] &
                0xFFFFFFu;
     }
     std::vector<std::uint32_t> Copy() const {
@@ -443,8 +444,8 @@ int main(int argc, char* argv[]) {
         }
         const Stats vf = Of(frame[0]), bf = Of(frame[1]);
         const Stats vm = Of(fresh[0]), bm = Of(fresh[1]);
-        std::printf("ratios of medians: first frame %.2fx, fresh memory %.2fx", vf.median / bf.median,
-                    vm.median / bm.median);
+        std::printf("ratios of medians: first frame %.2fx, fresh memory %.2fx",
+                    vf.median / bf.median, vm.median / bm.median);
         if (!after[0].empty())
             std::printf(", viewer after resizes / fresh %.2fx", Of(after[0]).median / vm.median);
         std::printf("\n");
