@@ -103,16 +103,30 @@ public:
         m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
         m_shm.readOnly = False;
         XShmAttach(m_dpy, &m_shm);
+        m_row = XShmCreateImage(m_dpy, DefaultVisual(m_dpy, scr), DefaultDepth(m_dpy, scr), ZPixmap,
+                                nullptr, &m_row_shm, Screen_W, 1);
+        m_row_shm.shmid = shmget(IPC_PRIVATE, std::size_t(m_row->bytes_per_line), IPC_CREAT | 0600);
+        m_row_shm.shmaddr = m_row->data = static_cast<char*>(shmat(m_row_shm.shmid, nullptr, 0));
+        m_row_shm.readOnly = False;
+        XShmAttach(m_dpy, &m_row_shm);
         XSync(m_dpy, False);
         shmctl(m_shm.shmid, IPC_RMID, nullptr);
+        shmctl(m_row_shm.shmid, IPC_RMID, nullptr);
     }
     ~Root_Screen() {
         XShmDetach(m_dpy, &m_shm);
+        XShmDetach(m_dpy, &m_row_shm);
         XDestroyImage(m_image);
+        XDestroyImage(m_row);
         shmdt(m_shm.shmaddr);
+        shmdt(m_row_shm.shmaddr);
         XCloseDisplay(m_dpy);
     }
     void Grab() { XShmGetImage(m_dpy, m_root, m_image, 0, 0, AllPlanes); }
+    void Grab_Row(int y) { XShmGetImage(m_dpy, m_root, m_row, 0, y, AllPlanes); }
+    std::uint32_t Row_At(int x) const {
+        return reinterpret_cast<const std::uint32_t*>(m_row->data)[x] & 0xFFFFFFu;
+    }
     std::uint32_t At(int x, int y) const {
         return reinterpret_cast<const std::uint32_t*>(
                    m_image->data + std::ptrdiff_t(y) * m_image->bytes_per_line)[x] &
@@ -167,6 +181,8 @@ private:
     Window m_root{0};
     XImage* m_image{nullptr};
     XShmSegmentInfo m_shm{};
+    XImage* m_row{nullptr};
+    XShmSegmentInfo m_row_shm{};
 };
 
 struct Proc_Memory {
@@ -219,40 +235,47 @@ private:
     pid_t m_pid;
 };
 
-// The points of the settled screen that tell that the program's picture is up: a spread of
-// points where the program changed the empty screen and, for the viewer, the coloured points of
-// the drawing itself (blue lines), which come last.
-struct Sample {
-    int x, y;
-    std::uint32_t rgb;
+// The rows of the settled screen that tell that the program's picture is up: rows spread over
+// the screen and, for the viewer, the rows richest in the drawing's blue lines, which come last.
+// Whole rows are read, one request each, so that watching the screen costs the X server little.
+struct Probe_Row {
+    int y;
+    std::vector<std::uint32_t> rgb;
 };
 
-std::vector<Sample> Pick_Samples(const std::vector<std::uint32_t>& empty,
-                                 const std::vector<std::uint32_t>& settled, bool drawing) {
-    std::vector<Sample> changed, coloured;
-    for (int y = 0; y < Screen_H; ++y)
-        for (int x = 0; x < Screen_W; ++x) {
-            const std::uint32_t v = settled[std::size_t(y) * Screen_W + x];
-            if (v == empty[std::size_t(y) * Screen_W + x])
-                continue;
-            changed.push_back({x, y, v});
-            const int r = int(v >> 16 & 0xFF), g = int(v >> 8 & 0xFF), b = int(v & 0xFF);
-            if (drawing && b >= 100 && r < 60 && g < 60)
-                coloured.push_back({x, y, v});
+std::vector<Probe_Row> Pick_Rows(const std::vector<std::uint32_t>& settled, bool drawing) {
+    std::vector<int> rows;
+    for (int y = Screen_H / 24; y < Screen_H; y += Screen_H / 12)
+        rows.push_back(y);
+    if (drawing) {
+        std::vector<std::pair<int, int>> blue; // (count, row)
+        for (int y = 0; y < Screen_H; ++y) {
+            int n = 0;
+            for (int x = 0; x < Screen_W; ++x) {
+                const std::uint32_t v = settled[std::size_t(y) * Screen_W + x];
+                const int r = int(v >> 16 & 0xFF), g = int(v >> 8 & 0xFF), b = int(v & 0xFF);
+                n += b >= 100 && r < 60 && g < 60;
+            }
+            blue.emplace_back(n, y);
         }
-    std::mt19937 rng(5);
-    std::shuffle(changed.begin(), changed.end(), rng);
-    std::shuffle(coloured.begin(), coloured.end(), rng);
-    changed.resize(std::min<std::size_t>(changed.size(), 400));
-    coloured.resize(std::min<std::size_t>(coloured.size(), 200));
-    changed.insert(changed.end(), coloured.begin(), coloured.end());
-    return changed;
+        std::sort(blue.rbegin(), blue.rend());
+        for (int i = 0; i < 4 && blue[std::size_t(i)].first > 0; ++i)
+            rows.push_back(blue[std::size_t(i)].second);
+    }
+    std::vector<Probe_Row> probes;
+    for (int y : rows)
+        probes.push_back({y, std::vector<std::uint32_t>(settled.begin() + std::ptrdiff_t(y) * Screen_W,
+                                                        settled.begin() + std::ptrdiff_t(y + 1) * Screen_W)});
+    return probes;
 }
 
-bool Shows(const Root_Screen& screen, const std::vector<Sample>& samples) {
-    for (const Sample& s : samples)
-        if (screen.At(s.x, s.y) != s.rgb)
-            return false;
+bool Shows(Root_Screen& screen, const std::vector<Probe_Row>& probes) {
+    for (const Probe_Row& p : probes) {
+        screen.Grab_Row(p.y);
+        for (int x = 0; x < Screen_W; ++x)
+            if (screen.Row_At(x) != p.rgb[std::size_t(x)])
+                return false;
+    }
     return true;
 }
 
@@ -295,13 +318,12 @@ Proc_Memory Settled_Status(pid_t pid) {
     return last;
 }
 
-Result Run_Once(const std::string& path, const std::vector<Sample>& samples, Root_Screen& screen,
+Result Run_Once(const std::string& path, const std::vector<Probe_Row>& samples, Root_Screen& screen,
                 const Setup& setup) {
     Result r;
     const auto t0 = Clock::now();
     Program program(path, setup.display, setup.runtime_dir);
     while (Ms_Since(t0) < 30000 && program.Alive()) {
-        screen.Grab();
         if (Shows(screen, samples)) {
             r.first_frame_ms = Ms_Since(t0);
             break;
@@ -399,16 +421,16 @@ int main(int argc, char* argv[]) {
         setup.empty = screen.Copy();
 
         // A first start of each warms the file caches and shows what the settled screen is.
-        const std::vector<Sample> viewer_samples =
-            Pick_Samples(setup.empty, Settled_Screen(viewer, screen, setup), true);
+        const std::vector<Probe_Row> viewer_samples =
+            Pick_Rows(Settled_Screen(viewer, screen, setup), true);
         Wait_For_Empty(screen, setup.empty);
-        const std::vector<Sample> bare_samples =
-            Pick_Samples(setup.empty, Settled_Screen(bare, screen, setup), false);
+        const std::vector<Probe_Row> bare_samples =
+            Pick_Rows(Settled_Screen(bare, screen, setup), false);
         Wait_For_Empty(screen, setup.empty);
 
         std::vector<double> frame[2], fresh[2], after[2];
         const std::string* paths[2] = {&viewer, &bare};
-        const std::vector<Sample>* samples[2] = {&viewer_samples, &bare_samples};
+        const std::vector<Probe_Row>* samples[2] = {&viewer_samples, &bare_samples};
         const char* names[2] = {"viewer", "bare Qt window"};
         for (int run = 0; run < runs; ++run)
             for (int k = 0; k < 2; ++k) {
