@@ -98,6 +98,27 @@ TEST(PixelStore, BlackBitmapsTakeMemoryOnlyWhereDrawnOn) {
     EXPECT_GT(Anonymous_Bytes() - before, 20 * MB);
 }
 
+TEST(PixelStore, ClearingPartOfALargePictureWritesOnlyItsDrawing) {
+    // A frame's clear of a picture larger than the cleared area: the pieces outside the drawing
+    // are black already and must not be written.
+    TBitmap bitmap;
+    bitmap.SetSize(5000, 3000);
+    TCanvas& c = *bitmap.Canvas();
+    c.Pen.Color = clWhite;
+    c.MoveTo(10, 10);
+    c.LineTo(4500, 2500);
+    const long before = Anonymous_Bytes();
+    c.Brush.Color = clBlack;
+    c.FillRect(Rect(0, 0, 4000, 2000));
+    EXPECT_LT(Anonymous_Bytes() - before, 2 * MB);
+    std::size_t left_over = 0, outside = 0;
+    for (int y = 0; y < 3000; ++y)
+        for (int x = 0; x < 5000; ++x)
+            (x < 4000 && y < 2000 ? left_over : outside) += Raw(bitmap, x, y) != Black;
+    EXPECT_EQ(left_over, 0u);
+    EXPECT_GT(outside, 400u); // the line's end, which the clear does not reach
+}
+
 TEST(PixelStore, ShrinkingAndGrowingGiveTheMemoryBack) {
     TBitmap bitmap;
     bitmap.SetSize(1920, 1080);
