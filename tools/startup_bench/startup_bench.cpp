@@ -1,11 +1,12 @@
 // Start-up as the user meets it: the viewer and a bare Qt window, each started on a private Xvfb
 // screen, timed from exec to the moment their settled picture is read back from the screen, and
 // their resident memory once it is up and after a cycle of window sizes up to 5000 x 3000 and
-// back. The two programs take turns, so that both see the same machine; the summary gives
-// medians and ranges of each and the ratios of the medians.
+// back. The programs take turns (another build of the viewer may join, to compare builds in
+// one run), so that all see the same machine; the summary gives medians and ranges of each
+// and the ratios of the medians to the bare window's.
 //
 //   startup_bench --viewer build/src/uxmar --bare build/tools/startup_bench/bare_window
-//                 [--runs 9] [--resizes 44]
+//                 [--other-viewer another/build/of/uxmar] [--runs 9] [--resizes 44]
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -264,8 +265,9 @@ std::vector<Probe_Row> Pick_Rows(const std::vector<std::uint32_t>& settled, bool
     }
     std::vector<Probe_Row> probes;
     for (int y : rows)
-        probes.push_back({y, std::vector<std::uint32_t>(settled.begin() + std::ptrdiff_t(y) * Screen_W,
-                                                        settled.begin() + std::ptrdiff_t(y + 1) * Screen_W)});
+        probes.push_back(
+            {y, std::vector<std::uint32_t>(settled.begin() + std::ptrdiff_t(y) * Screen_W,
+                                           settled.begin() + std::ptrdiff_t(y + 1) * Screen_W)});
     return probes;
 }
 
@@ -390,22 +392,34 @@ void Print_Row(const char* what, const Stats& s, const char* unit) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    std::string viewer, bare;
+    // Program 0 is the viewer, 1 the bare window, 2 (if given) another build of the viewer.
+    struct Program_Under_Test {
+        std::string name, path;
+        bool drawing;
+        std::vector<Probe_Row> rows;
+        std::vector<double> frame, fresh, after;
+    };
+    std::vector<Program_Under_Test> programs{{"viewer", "", true, {}, {}, {}, {}},
+                                             {"bare Qt window", "", false, {}, {}, {}, {}}};
     int runs = 9;
     Setup setup;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--viewer")
-            viewer = argv[i + 1];
+            programs[0].path = argv[i + 1];
         else if (key == "--bare")
-            bare = argv[i + 1];
+            programs[1].path = argv[i + 1];
+        else if (key == "--other-viewer")
+            programs.push_back({"other viewer", argv[i + 1], true, {}, {}, {}, {}});
         else if (key == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
         else if (key == "--resizes")
             setup.resizes = std::max(0, std::atoi(argv[i + 1]));
     }
-    if (viewer.empty() || bare.empty()) {
-        std::fprintf(stderr, "usage: %s --viewer PATH --bare PATH [--runs N] [--resizes N]\n",
+    if (programs[0].path.empty() || programs[1].path.empty()) {
+        std::fprintf(stderr,
+                     "usage: %s --viewer PATH --bare PATH [--other-viewer PATH] [--runs N] "
+                     "[--resizes N]\n",
                      argv[0]);
         return 2;
     }
@@ -421,56 +435,55 @@ int main(int argc, char* argv[]) {
         setup.empty = screen.Copy();
 
         // A first start of each warms the file caches and shows what the settled screen is.
-        const std::vector<Probe_Row> viewer_samples =
-            Pick_Rows(Settled_Screen(viewer, screen, setup), true);
-        Wait_For_Empty(screen, setup.empty);
-        const std::vector<Probe_Row> bare_samples =
-            Pick_Rows(Settled_Screen(bare, screen, setup), false);
-        Wait_For_Empty(screen, setup.empty);
+        for (Program_Under_Test& p : programs) {
+            p.rows = Pick_Rows(Settled_Screen(p.path, screen, setup), p.drawing);
+            Wait_For_Empty(screen, setup.empty);
+        }
 
-        std::vector<double> frame[2], fresh[2], after[2];
-        const std::string* paths[2] = {&viewer, &bare};
-        const std::vector<Probe_Row>* samples[2] = {&viewer_samples, &bare_samples};
-        const char* names[2] = {"viewer", "bare Qt window"};
+        const std::size_t n = programs.size();
         for (int run = 0; run < runs; ++run)
-            for (int k = 0; k < 2; ++k) {
-                const int p = (run % 2) ? 1 - k : k; // alternate which one goes first
-                const Result r = Run_Once(*paths[p], *samples[p], screen, setup);
+            for (std::size_t k = 0; k < n; ++k) {
+                // Each run starts with another program, so that none always follows the same.
+                Program_Under_Test& p = programs[(k + std::size_t(run)) % n];
+                const Result r = Run_Once(p.path, p.rows, screen, setup);
                 Wait_For_Empty(screen, setup.empty);
                 if (r.first_frame_ms < 0) {
-                    std::printf("run %d %s: no picture within 30 s\n", run, names[p]);
+                    std::printf("run %d %s: no picture within 30 s\n", run, p.name.c_str());
                     continue;
                 }
                 std::printf("run %d %-15s first frame %7.1f ms  RSS %6ld kB (anon %ld, file %ld, "
                             "shmem %ld)  after resizes %6ld kB (anon %ld, file %ld, shmem %ld)\n",
-                            run, names[p], r.first_frame_ms, r.fresh.rss_kb, r.fresh.anon_kb,
+                            run, p.name.c_str(), r.first_frame_ms, r.fresh.rss_kb, r.fresh.anon_kb,
                             r.fresh.file_kb, r.fresh.shmem_kb, r.after_resizes.rss_kb,
                             r.after_resizes.anon_kb, r.after_resizes.file_kb,
                             r.after_resizes.shmem_kb);
                 std::fflush(stdout);
-                frame[p].push_back(r.first_frame_ms);
-                fresh[p].push_back(double(r.fresh.rss_kb) / 1024);
+                p.frame.push_back(r.first_frame_ms);
+                p.fresh.push_back(double(r.fresh.rss_kb) / 1024);
                 if (r.after_resizes.rss_kb)
-                    after[p].push_back(double(r.after_resizes.rss_kb) / 1024);
+                    p.after.push_back(double(r.after_resizes.rss_kb) / 1024);
             }
         rmdir(dir);
 
-        std::printf("\nScreen %dx%d, %d runs each, alternating, %d resizes up to 5000x3000\n",
+        std::printf("\nScreen %dx%d, %d runs each, by turns, %d resizes up to 5000x3000\n",
                     Screen_W, Screen_H, runs, setup.resizes);
-        for (int p = 0; p < 2; ++p) {
-            std::printf("%s:\n", names[p]);
-            Print_Row("exec to first frame on screen", Of(frame[p]), "ms");
-            Print_Row("resident memory, fresh", Of(fresh[p]), "MB");
-            if (!after[p].empty())
-                Print_Row("resident memory, after resizes", Of(after[p]), "MB");
+        const Stats bare_frame = Of(programs[1].frame), bare_fresh = Of(programs[1].fresh);
+        for (const Program_Under_Test& p : programs) {
+            std::printf("%s (%s):\n", p.name.c_str(), p.path.c_str());
+            Print_Row("exec to first frame on screen", Of(p.frame), "ms");
+            Print_Row("resident memory, fresh", Of(p.fresh), "MB");
+            if (!p.after.empty())
+                Print_Row("resident memory, after resizes", Of(p.after), "MB");
+            if (!p.drawing)
+                continue;
+            std::printf("  ratios of medians: first frame %.2fx and fresh memory %.2fx the bare "
+                        "window's",
+                        Of(p.frame).median / bare_frame.median,
+                        Of(p.fresh).median / bare_fresh.median);
+            if (!p.after.empty())
+                std::printf(", after resizes %.2fx fresh", Of(p.after).median / Of(p.fresh).median);
+            std::printf("\n");
         }
-        const Stats vf = Of(frame[0]), bf = Of(frame[1]);
-        const Stats vm = Of(fresh[0]), bm = Of(fresh[1]);
-        std::printf("ratios of medians: first frame %.2fx, fresh memory %.2fx",
-                    vf.median / bf.median, vm.median / bm.median);
-        if (!after[0].empty())
-            std::printf(", viewer after resizes / fresh %.2fx", Of(after[0]).median / vm.median);
-        std::printf("\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "startup_bench: %s\n", e.what());
         return 1;
