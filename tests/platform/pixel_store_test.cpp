@@ -131,8 +131,10 @@ TEST(PixelStore, ShrinkingAndGrowingGiveTheMemoryBack) {
         bitmap.SetSize(1920, 1080);
         Fill(bitmap, clWhite);
     }
-    // One 5000 x 3000 picture alone is 57 MB; what is left is the one at 1920 x 1080.
-    EXPECT_LT(Anonymous_Bytes() - start, 4 * MB);
+    // One 5000 x 3000 picture alone is 57 MB, forty of them over 2 GB; what is left is the one
+    // at 1920 x 1080 (8 MB, already counted at the start), and some slack for a sanitizer's
+    // bookkeeping.
+    EXPECT_LT(Anonymous_Bytes() - start, 16 * MB);
 }
 
 TEST(PixelStore, ResizedBitmapsKeepTheirPixelsAndAddBlack) {
