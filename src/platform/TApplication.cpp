@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmapCache>
 #include <optional>
 
 TApplication* Application = nullptr;
@@ -13,6 +14,7 @@ namespace {
 // The posted request to end the message loop; whichever dispatch delivers it marks the
 // application.
 const QEvent::Type Terminate_Request = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int Style_Cache_KB = 1024;
 } // namespace
 
 struct TApplication::Impl {
@@ -47,7 +49,12 @@ TApplication::~TApplication() {
     delete m_impl;
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+    // The style keeps what it drew of track bars, scroll bars and buttons, a picture for every
+    // size they have had, up to 10 MB by default; a window resized often would hold on to all
+    // of it. The pictures of the present sizes fit in much less.
+    QPixmapCache::setCacheLimit(Style_Cache_KB);
+}
 
 void TApplication::SetTitle(const std::string& title) {
     m_title = title;
