@@ -13,8 +13,8 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DUXMAR_TESTS=ON -DUXMAR_BENCHMARKS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-sanitize"
   flags=(-DCMAKE_BUILD_TYPE=Debug -DUXMAR_SANITIZE=ON -DUXMAR_TESTS=ON -DUXMAR_BENCHMARKS=OFF)
-  # The test programs add strict_string_checks=1 themselves (tests/CMakeLists.txt); the
-  # sanitized viewer runs with these settings when started by hand.
+  # CTest adds strict_string_checks=1 for the test programs alone (tests/CMakeLists.txt): with
+  # the settings here the sanitized viewer runs when started by hand as well.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
