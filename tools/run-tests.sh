@@ -6,12 +6,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup-debian.sh"
 
+# The same folder and build type as tools/run-viewer.sh, so that neither rebuilds what the
+# other built; a folder the viewer configured without tests gets them switched on here.
 build="$root/build"
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DUXMAR_TESTS=ON -DUXMAR_BENCHMARKS=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-sanitize"
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DUXMAR_SANITIZE=ON -DUXMAR_BENCHMARKS=OFF)
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DUXMAR_SANITIZE=ON -DUXMAR_TESTS=ON -DUXMAR_BENCHMARKS=OFF)
+  # CTest adds strict_string_checks=1 for the test programs alone (tests/CMakeLists.txt): with
+  # the settings here the sanitized viewer runs when started by hand as well.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi

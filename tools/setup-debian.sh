@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Uxmar needs on Debian 12, if anything is missing.
+# Installs what Uxmar needs on Debian 12, if anything is missing.
+#   tools/setup-debian.sh            building, running and testing (tools/run-tests.sh)
+#   tools/setup-debian.sh --viewer   building and running the viewer alone (tools/run-viewer.sh)
 # Safe to run again: it only calls apt-get when a package is not installed yet.
 set -euo pipefail
 
+# Building and running the viewer. The xcb headers let it tell a bare X display from one with
+# a window manager; the fonts stand in for the ones its window was laid out with; the MIME
+# database names its file type in the about panel.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
-  xvfb x11-utils xdotool imagemagick libxcb1-dev libx11-dev libxext-dev openbox
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation
-  shared-mime-info file
+  shared-mime-info
 )
+# The tests, the fuzz tests and the benchmarks.
+if [ "${1:-}" != "--viewer" ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    clang-14 libclang-rt-14-dev
+    xvfb x11-utils xdotool imagemagick openbox libx11-dev libxext-dev
+    file
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,6 +33,8 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  # sudo drops most of the caller's environment, so the setting goes through env behind it.
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -177,13 +177,13 @@ TEST(BuiltinStars, DistanceAndAbsoluteMagnitudeComeFromOneParallax) {
     EXPECT_GT(capped, 0);
 }
 
-TEST(BuiltinStars, GivenRowsStandExactlyAtTheirPlaces) {
-    struct Given {
+TEST(BuiltinStars, HandFixedRowsStandExactlyAtTheirPlaces) {
+    struct Fixed {
         const char* abbrev;
         int star;
         Builtin_Star_Row row;
     };
-    const Given rows[] = {
+    const Fixed rows[] = {
         {"And", 1, {2.05f, 677, -0.33f, 0.037f, 0.508f, 97.5f}},
         {"And", 185, {6.62f, 3, -1.1f, 0.0f, 0.678f, 1139.9f}},
         {"CMa", 1, {-1.12f, 32349, 1.77f, 1.768f, -0.292f, 8.6f}},
@@ -205,7 +205,7 @@ TEST(BuiltinStars, GivenRowsStandExactlyAtTheirPlaces) {
         {"Tuc", 5, {4.49f, 118322, -0.83f, 6.283f, -1.145f, 377.8f}},
     };
     const Blocks& b = The_Blocks();
-    for (const Given& g : rows) {
+    for (const Fixed& g : rows) {
         const Builtin_Star_Row& s = b.star(g.abbrev, g.star);
         SCOPED_TRACE(std::string(g.abbrev) + " " + std::to_string(g.star));
         EXPECT_TRUE(Same_Bits(s.Mag, g.row.Mag));
@@ -237,13 +237,13 @@ TEST(BuiltinStars, AHipNumberStandsInOneBlockAndItsComponentsStaySeparate) {
     EXPECT_EQ(rows_of[43109], 2);
 }
 
-TEST(BuiltinLines, GivenRowsStandExactly) {
-    struct Given {
+TEST(BuiltinLines, HandFixedRowsStandExactly) {
+    struct Fixed {
         const char* abbrev;
         int line;
         Builtin_Line_Row row;
     };
-    const Given rows[] = {
+    const Fixed rows[] = {
         {"Ori", 1, {1.4868f, -0.0339f, 817.44f, 1.467f, -0.021f, 1230.78f}},
         {"Ori", 2, {1.467f, -0.021f, 1230.78f, 1.4487f, -0.0052f, 879.13f}},
         {"Ori", 3, {1.5859f, 0.3437f, 1160.7f, 1.6229f, 0.248f, 673.88f}},
@@ -278,7 +278,7 @@ TEST(BuiltinLines, GivenRowsStandExactly) {
         {"Vul", 1, {5.0994f, 0.4305f, 302.84f, 5.2408f, 0.4844f, 225.4f}},
     };
     const Blocks& b = The_Blocks();
-    for (const Given& g : rows) {
+    for (const Fixed& g : rows) {
         const Builtin_Line_Row& l = b.line(g.abbrev, g.line);
         SCOPED_TRACE(std::string(g.abbrev) + " line " + std::to_string(g.line));
         EXPECT_TRUE(Same_End(End1(l), End1(g.row)));
@@ -340,7 +340,7 @@ TEST(BuiltinLines, FiguresKeepTheirTellingEdgeCases) {
         const Builtin_Line_Row& l = b.line(abbrev, n);
         EXPECT_GT(std::fabs(l.RA1 - l.RA2), std::numbers::pi) << abbrev << " " << n;
     }
-    // Ends on stars of other constellations' blocks, as the reference names them.
+    // Ends on stars of other constellations' blocks, at the star numbers the figures name.
     EXPECT_TRUE(Near(b.star("Pup", 1), End2(b.line("Car", 14))));
     EXPECT_TRUE(Near(b.star("Tau", 2), End1(b.line("Aur", 5))));
     EXPECT_TRUE(Same_End(End1(b.line("Aur", 5)), End1(b.line("Tau", 1))));
@@ -375,8 +375,9 @@ TEST(BuiltinContent, EndsAtTheCapEqualTheirSpherePoints) {
     Free_Globals();
 }
 
-// The worked examples of the start-up derivation, on the real rows of the built-in sky.
-TEST(BuiltinContent, WorkedExamplesOnTheBuiltInRows) {
+// The values of And 1 and And line 1 that every build must reproduce (the fixture tests of
+// fill_catalogue_test.cpp), derived here from the real rows of the built-in sky.
+TEST(BuiltinContent, And1AndItsFirstLineGetTheSameValuesFromTheBuiltInRows) {
     Fill_Catalogue();
     const Blocks& b = The_Blocks();
     const Star_Type& and1 = Const_Stars[1].Stars[1];

@@ -105,7 +105,7 @@ protected:
     }
 };
 
-TEST_F(FixtureCatalogue, WorkedExampleStarAnd1) {
+TEST_F(FixtureCatalogue, StarAnd1GetsTheValuesEveryBuildMustReproduce) {
     const Star_Type& s = Put_Star(1, 1, 0.037f, 0.508f, 97.5f);
     Derive_Positions();
     EXPECT_TRUE(Same_Bits(s.SinRA, 0.03699156f));
@@ -117,7 +117,7 @@ TEST_F(FixtureCatalogue, WorkedExampleStarAnd1) {
     EXPECT_TRUE(Same_Bits(s.Z, 47.427002f));
 }
 
-TEST_F(FixtureCatalogue, WorkedExampleLineAnd1BothEndsWithTheirSpherePoints) {
+TEST_F(FixtureCatalogue, LineAnd1GetsBothEndsAndSpherePointsEveryBuildMustReproduce) {
     Const_Lines[1].LineCount = 1;
     Line_Type& l = Const_Lines[1].Lines[1];
     l.RA1 = 0.0366f, l.Dec1 = 0.5077f, l.Dist1 = 97.56f;

@@ -28,7 +28,7 @@ function(uxmar_add_fuzz_test target runs)
       -DRUNS=${runs}
       "-DSEEDS=${seeds}"
       -P ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/Run_Fuzzer.cmake)
-  set_tests_properties(${target} PROPERTIES TIMEOUT 600 LABELS fuzz)
+  set_tests_properties(${target} PROPERTIES TIMEOUT 600 LABELS fuzz ${UXMAR_TEST_ASAN_OPTIONS})
 endfunction()
 
 uxmar_add_fuzz_test(version_block_fuzzer 1000000 ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/version_block_corpus)

@@ -361,7 +361,7 @@ TEST(ApplicationObject, TerminateIsMetByANestedDispatchAndRunReturns) {
     app.CreateForm(probe);
     form = probe;
     EXPECT_EQ(app.MainForm(), form);
-    form->OnCreate = [&](TObject*) { created = true; }; // too late for this form: documented order
+    form->OnCreate = [&](TObject*) { created = true; }; // too late: CreateForm has created it
     EXPECT_FALSE(created);
 
     app.Terminate();

@@ -197,7 +197,7 @@ TEST_F(Form_Wheel, TheFormSeesTheTurnFirstAndCanKeepItFromTheControl) {
 
 namespace {
 
-TEST(Fonts, TheDesignFontFallsBackToADebianFontAtTheSamePixelHeight) {
+TEST(Fonts, TheStoredFormsFontFallsBackToADebianFontAtTheSamePixelHeight) {
     for (int height : {13, 20}) {
         const QFont font = Pixel_Font("MS Sans Serif", height, height == 20);
         const QFontInfo shown(font);
@@ -206,7 +206,7 @@ TEST(Fonts, TheDesignFontFallsBackToADebianFontAtTheSamePixelHeight) {
             EXPECT_TRUE(shown.family() == QStringLiteral("Liberation Sans") ||
                         shown.family() == QStringLiteral("DejaVu Sans"))
                 << shown.family().toStdString();
-            // Liberation Sans comes narrowed towards the design font's widths.
+            // Liberation Sans comes narrowed towards the widths of MS Sans Serif.
             if (shown.family() == QStringLiteral("Liberation Sans")) {
                 EXPECT_EQ(font.stretch(), Substitute_Stretch);
             }

@@ -280,9 +280,10 @@ TEST_F(DrawTest, PanelsOfTwoPixelsOrLessGiveAnEmptyPicture) {
 }
 
 // Where a point lands at rotation angle asin 0.6 about a pivot at 25 light years, zoom 20, centre
-// (20, 15), worked out here in double precision from the documented steps: the horizontal vector
-// (x, y - 25) turned by the angle, back by 25 along the line of sight, and the offsets divided by
-// the point's own distance q. Dividing by the turned depth is what the test must tell apart.
+// (20, 15), worked out here in double precision from the steps the view takes: the horizontal
+// vector (x, y - 25) turned by the angle, back by 25 along the line of sight, and the offsets
+// divided by the point's own distance q. Dividing by the turned depth is what the test must tell
+// apart.
 struct Turned_Place {
     double u, v, depth;
 };

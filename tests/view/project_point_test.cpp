@@ -20,7 +20,7 @@ void Set_View(double pivot, double sin_rot, double cos_rot, float zoom, int cx, 
     Center_Y = cy;
 }
 
-TEST(ProjectPoint, WorkedExampleDividesByDistanceNotDepth) {
+TEST(ProjectPoint, DividesByDistanceNotDepth) {
     Set_View(25.0, 0.6, 0.8, 800.0f, 380, 320);
     const Projected_Point p = Project_Point(30.0f, 40.0f, 0.0f, 50.0f);
     EXPECT_EQ(p.Turned_X, 15.0f);

@@ -45,7 +45,7 @@ void Expect_Layout(TForm_Main* form, int cw, int ch) {
     EXPECT_EQ(form->Button_Heliozentrisch->Top(), 5);
 }
 
-TEST_F(Main_Window, LayoutAtTheDesignClientArea) {
+TEST_F(Main_Window, LayoutAtTheStoredFormsClientArea) {
     Show_With_Client(1016, 749);
     Expect_Layout(form, 1016, 749);
     // The stored form's figures, spelled out.

@@ -157,7 +157,7 @@ TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
     EXPECT_EQ(form.TrackBar_Azim->Max(), 3600);
     EXPECT_EQ(form.TrackBar_Azim->Position(), 1800);
 
-    // Labels keep their design captions; right-aligned ones keep their stored right edge.
+    // Labels keep their stored captions; right-aligned ones keep their stored right edge.
     EXPECT_EQ(form.Label4->Caption(), "Label4");
     EXPECT_EQ(form.Label_Dist->Caption(), "0000");
     EXPECT_EQ(form.Label_Dist->Left() + form.Label_Dist->Width(), 212 + 28);
@@ -238,7 +238,7 @@ TEST_F(Stored_Form_Test, MenuHasSixBarEntriesThreeOfThemBlankAndKeepsItsSeparato
 }
 
 TEST_F(Stored_Form_Test, LoadingRunsNoHandlerAndBindsTheStoredEvents) {
-    // No handler ran: the read-outs still show their design captions.
+    // No handler ran: the read-outs still show their stored captions.
     EXPECT_EQ(form.Label_Incl->Caption(), "90.0");
     EXPECT_EQ(form.Label_Angle->Caption(), "0000");
     EXPECT_TRUE(form.OnCreate);

@@ -1,12 +1,12 @@
-"""Builds the star and figure-line tables: real stars chosen by the IAU boundaries, the given rows
-in their places, and every fit to them recorded for the provenance report."""
+"""Builds the star and figure-line tables: real stars chosen by the IAU boundaries, the hand-fixed
+rows in their places, and every fit to them recorded for the provenance report."""
 
 import collections
 import math
 from dataclasses import dataclass, field
 from fractions import Fraction
 
-import given_rows
+import hand_fixed_rows
 from decimals import Short_Decimal
 
 MAG_LIMIT = Fraction(674, 100)
@@ -65,9 +65,9 @@ class Row:
     ra: Short_Decimal
     dec: Short_Decimal
     dist: Short_Decimal
-    kind: str  # real, given, adjusted, borrowed
+    kind: str  # real, fixed, adjusted, borrowed
     star: Star = None
-    plx: int = 0  # the parallax behind dist and abs_mag (0.01 mas), 0 for a given row
+    plx: int = 0  # the parallax behind dist and abs_mag (0.01 mas), 0 for a hand-fixed row
     notes: list = field(default_factory=list)
 
 
@@ -94,7 +94,7 @@ def end_fits(end: Short_Decimal, dist: Short_Decimal):
 
 
 def plx_for_end(dist_text):
-    """The parallaxes (0.01 mas) that fit a given line-end distance, the best fit first."""
+    """The parallaxes (0.01 mas) that fit a hand-fixed line-end distance, the best fit first."""
     d = Short_Decimal.parse(dist_text, 2)
     if d.units == SPHERE_RADIUS * 100:
         return list(range(130, 0, -1))  # every parallax that caps the star, nearest the cap first
@@ -119,7 +119,7 @@ class Line:
     number: int
     hip1: int
     hip2: int
-    given: tuple = None  # six decimal texts, or None
+    fixed: tuple = None  # six decimal texts, or None
 
 
 @dataclass
@@ -132,28 +132,28 @@ class Sky:
 
 
 def _figure_lines(table, figures, primaries):
-    """The figures of the file, fitted to the line counts and the given lines."""
+    """The figures of the file, fitted to the line counts and the hand-fixed lines."""
     notes = []
     out = {}
-    given_lines = {(a, n): vals for a, n, *vals in given_rows.GIVEN_LINES}
+    fixed_lines = {(a, n): vals for a, n, *vals in hand_fixed_rows.FIXED_LINES}
     for abbrev, _stars, count in table:
         pairs = list(figures[abbrev])
         if abbrev == "Ori":
             pairs = []
-            for l, (ends, values) in enumerate(zip(given_rows.ORION_END_STARS, given_rows.GIVEN_ORION)):
+            for l, (ends, values) in enumerate(zip(hand_fixed_rows.ORION_END_STARS, hand_fixed_rows.FIXED_ORION)):
                 hips = [primaries.nearest(float(values[0]), float(values[1])).hip,
                         primaries.nearest(float(values[3]), float(values[4])).hip]
                 pairs.append(tuple(hips))
-            notes.append(("figure", "Ori: the 21 given lines replace the file's 23; every given end "
-                          "lies on a real star's J1991.25 direction to 0.0001 rad"))
+            notes.append(("figure", "Ori: the 21 hand-fixed lines replace the file's 23; every "
+                          "hand-fixed end lies on a real star's J1991.25 direction to 0.0001 rad"))
         elif abbrev == "Her":
             # Lines 15 and 17 are one segment stored twice; the file's line 17 moves to 18 and its
             # line 18 (86974-85693, which would join the two pieces) is left out.
             require(pairs[14] == (86974, 87933) and pairs[16] == (83207, 84380)
                     and pairs[17] == (86974, 85693), "Her figure of the file has changed")
             pairs = pairs[:16] + [(87933, 86974), pairs[16]]
-            notes.append(("figure", "Her: line 17 is line 15 with its ends swapped (given); the "
-                          "file's line 17 (HIP 83207-84380) becomes line 18 and its line 18 "
+            notes.append(("figure", "Her: line 17 is line 15 with its ends swapped (fixed by hand); "
+                          "the file's line 17 (HIP 83207-84380) becomes line 18 and its line 18 "
                           "(HIP 86974-85693) is left out"))
         elif abbrev == "Dra":
             require(len(pairs) == 15 and pairs[14] == (61281, 56211), "Dra figure of the file has changed")
@@ -163,8 +163,8 @@ def _figure_lines(table, figures, primaries):
         require(len(pairs) == count, f"{abbrev}: {len(pairs)} figure lines, the table wants {count}")
         lines = []
         for n, (h1, h2) in enumerate(pairs, start=1):
-            given = tuple(given_rows.GIVEN_ORION[n - 1]) if abbrev == "Ori" else given_lines.get((abbrev, n))
-            lines.append(Line(abbrev, n, h1, h2, tuple(given) if given else None))
+            fixed = tuple(hand_fixed_rows.FIXED_ORION[n - 1]) if abbrev == "Ori" else fixed_lines.get((abbrev, n))
+            lines.append(Line(abbrev, n, h1, h2, tuple(fixed) if fixed else None))
         out[abbrev] = lines
     return out, notes
 
@@ -186,7 +186,7 @@ class Primaries:
         best = min((s for g in self.by_hip.values() for s in g[:1]),
                    key=lambda s: (math.remainder(s.ra - ra, 2 * math.pi) * math.cos(dec)) ** 2 + (s.dec - dec) ** 2)
         require(abs(math.remainder(best.ra - ra, 2 * math.pi)) < 0.0006 and abs(best.dec - dec) < 0.0006,
-                f"no star at the given line end {ra} {dec}")
+                f"no star at the hand-fixed line end {ra} {dec}")
         return best
 
 
@@ -203,8 +203,8 @@ def _ra(ra, places):
 
 
 def _row_plx_choices(mag, abs_text, dist_text):
-    """Parallaxes (0.01 mas) that give a given row's distance, and its absolute magnitude within
-    0.01 (the given rows hold that relation only to their rounding)."""
+    """Parallaxes (0.01 mas) that give a hand-fixed row's distance, and its absolute magnitude
+    within 0.01 (the hand-fixed rows hold that relation only to their rounding)."""
     m = Short_Decimal.parse(mag, 2)
     d = Short_Decimal.parse(dist_text, 1)
     a = Short_Decimal.parse(abs_text, 2)
@@ -226,39 +226,40 @@ def build(stars, table, figures, boundaries):
     # Every HIP number belongs to the block of its brightest record, so that no number is split.
     home_of_hip = {hip: group[0].home for hip, group in primaries.by_hip.items()}
 
-    # Given star rows and the records they stand for.
-    given_by_block = collections.defaultdict(dict)
-    given_record = {}
+    # Hand-fixed star rows and the records they stand for.
+    fixed_by_block = collections.defaultdict(dict)
+    fixed_record = {}
     used = collections.Counter()
-    for abbrev, number, mag, hip, absm, ra, dec, dist in given_rows.GIVEN_STARS:
+    for abbrev, number, mag, hip, absm, ra, dec, dist in hand_fixed_rows.FIXED_STARS:
         group = primaries.by_hip.get(hip, [])
         k = used[hip]
         used[hip] += 1
         star = group[k] if k < len(group) else None
         row = Row(Short_Decimal.parse(mag, 2), hip, Short_Decimal.parse(absm, 2),
                   Short_Decimal.parse(ra, 3), Short_Decimal.parse(dec, 3),
-                  Short_Decimal.parse(dist, 1), "given", star)
+                  Short_Decimal.parse(dist, 1), "fixed", star)
         if star is None:
             row.notes.append(f"a second row of HIP {hip} with the same values; the catalogue has "
                              "one record for it")
         else:
-            require(home_of_hip[hip] == abbrev, f"given row {abbrev} {number}: HIP {hip} lies in "
-                    f"{home_of_hip[hip]}")
-            given_record[id(star)] = (abbrev, number, row)
+            require(home_of_hip[hip] == abbrev, f"hand-fixed row {abbrev} {number}: HIP {hip} lies "
+                    f"in {home_of_hip[hip]}")
+            fixed_record[id(star)] = (abbrev, number, row)
         row.plx_choices = _row_plx_choices(mag, absm, dist)
-        require(row.plx_choices, f"given row {abbrev} {number}: no parallax gives its Dist and AbsMag")
-        given_by_block[abbrev][number] = row
+        require(row.plx_choices,
+                f"hand-fixed row {abbrev} {number}: no parallax gives its Dist and AbsMag")
+        fixed_by_block[abbrev][number] = row
 
-    # End values fixed by given lines, per star.
-    given_ends = collections.defaultdict(set)
+    # End values that hand-fixed lines set, per star.
+    fixed_ends = collections.defaultdict(set)
     for abbrev in abbrevs:
         for line in lines[abbrev]:
-            if line.given:
-                v = line.given
-                given_ends[line.hip1].add((v[0], v[1], v[2]))
-                given_ends[line.hip2].add((v[3], v[4], v[5]))
-    for hip, ends in given_ends.items():
-        require(len(ends) == 1, f"HIP {hip}: given lines disagree about its end: {sorted(ends)}")
+            if line.fixed:
+                v = line.fixed
+                fixed_ends[line.hip1].add((v[0], v[1], v[2]))
+                fixed_ends[line.hip2].add((v[3], v[4], v[5]))
+    for hip, ends in fixed_ends.items():
+        require(len(ends) == 1, f"HIP {hip}: hand-fixed lines disagree about its end: {sorted(ends)}")
 
     figure_hips = {h for a in abbrevs for l in lines[a] for h in (l.hip1, l.hip2)}
     # Rows of figure stars.
@@ -266,15 +267,16 @@ def build(stars, table, figures, boundaries):
     for hip in sorted(figure_hips):
         star = primaries[hip]
         constraint = None
-        if hip in given_ends:
-            (ra_t, dec_t, dist_t), = given_ends[hip]
+        if hip in fixed_ends:
+            (ra_t, dec_t, dist_t), = fixed_ends[hip]
             constraint = plx_for_end(dist_t)
             require(constraint, f"HIP {hip}: no parallax gives the end distance {dist_t}")
-        if id(star) in given_record:
-            row = given_record[id(star)][2]
+        if id(star) in fixed_record:
+            row = fixed_record[id(star)][2]
             if constraint is not None:
                 both = [p for p in constraint if p in row.plx_choices]
-                require(both, f"HIP {hip}: given row and given line end disagree on the distance")
+                require(both, f"HIP {hip}: hand-fixed row and hand-fixed line end disagree on the "
+                        "distance")
                 row.plx = both[0]
             else:
                 row.plx = sorted(row.plx_choices, key=lambda p: (abs(p - star.plx), p))[0]
@@ -290,18 +292,18 @@ def build(stars, table, figures, boundaries):
                 plx += 1
         row = _rounded_star_row(star, plx, "real" if plx == star.plx else "adjusted")
         if plx != star.plx:
-            why = ("its given line ends fix the distance" if constraint is not None
+            why = ("its hand-fixed line ends fix the distance" if constraint is not None
                    else "its own parallax is not usable")
             row.notes.append(f"parallax {star.plx / 100:.2f} -> {plx / 100:.2f} mas ({why}): "
                              f"Dist {star_dist(star.plx).text() if star.plx > 0 else 'none'} -> "
                              f"{row.dist.text()}")
-        if hip in given_ends:
-            (ra_t, dec_t, _), = given_ends[hip]
+        if hip in fixed_ends:
+            (ra_t, dec_t, _), = fixed_ends[hip]
             for name, value, text in (("RA", row.ra, ra_t), ("Dec", row.dec, dec_t)):
                 if abs(value.fraction() - Fraction(text)) > Fraction(5, 10000):
                     fixed = Short_Decimal.of(Fraction(text), 3)
                     row.notes.append(f"{name} {value.text()} -> {fixed.text()} to lie within "
-                                     f"0.0005 rad of its given line end")
+                                     f"0.0005 rad of its hand-fixed line end")
                     if name == "RA":
                         row.ra = fixed
                     else:
@@ -315,14 +317,14 @@ def build(stars, table, figures, boundaries):
     shortfall = {}
     for abbrev, count, _ in table:
         fixed = []
-        for number, row in given_by_block[abbrev].items():
+        for number, row in fixed_by_block[abbrev].items():
             fixed.append(row)
         for hip, row in figure_rows.items():
-            if row.kind != "given" and home_of_hip[hip] == abbrev:
+            if row.kind != "fixed" and home_of_hip[hip] == abbrev:
                 fixed.append(row)
         taken = {id(r.star) for r in fixed if r.star is not None}
         pool = [s for s in stars
-                if home_of_hip[s.hip] == abbrev and id(s) not in taken and id(s) not in given_record
+                if home_of_hip[s.hip] == abbrev and id(s) not in taken and id(s) not in fixed_record
                 and s.mag.fraction() <= MAG_LIMIT and usable(s)]
         pool.sort(key=lambda s: (s.mag.fraction(), s.order))
         need = count - len(fixed)
@@ -368,35 +370,35 @@ def build(stars, table, figures, boundaries):
         require(filled == k, f"{abbrev}: cannot fill {k} missing stars")
         exceptions.append(("shortfall", f"{abbrev}: {k} star(s) short of {count} with Mag <= 6.74"))
 
-    # Order: given rows at their numbers, the rest by magnitude around them; a neighbour whose
-    # magnitude would break the order takes the given row's magnitude.
+    # Order: hand-fixed rows at their numbers, the rest by magnitude around them; a neighbour whose
+    # magnitude would break the order takes the hand-fixed row's magnitude.
     for abbrev, count, _ in table:
         rows = blocks[abbrev]
-        given = given_by_block[abbrev]
-        free = sorted((r for r in rows if r.kind != "given" or r not in given.values()),
+        fixed_here = fixed_by_block[abbrev]
+        free = sorted((r for r in rows if r.kind != "fixed" or r not in fixed_here.values()),
                       key=lambda r: (r.mag.fraction(), r.star.order if r.star else 0))
-        free = [r for r in free if not any(r is g for g in given.values())]
+        free = [r for r in free if not any(r is g for g in fixed_here.values())]
         ordered = []
         it = iter(free)
         for number in range(1, count + 1):
-            ordered.append(given[number] if number in given else next(it))
-        for number, g in sorted(given.items()):
+            ordered.append(fixed_here[number] if number in fixed_here else next(it))
+        for number, g in sorted(fixed_here.items()):
             i = number - 2
-            while i >= 0 and not any(ordered[i] is x for x in given.values()) and ordered[i].mag.fraction() > g.mag.fraction():
+            while i >= 0 and not any(ordered[i] is x for x in fixed_here.values()) and ordered[i].mag.fraction() > g.mag.fraction():
                 _nudge(ordered[i], g.mag, f"{abbrev} {number}")
                 i -= 1
             i = number
-            while i < count and not any(ordered[i] is x for x in given.values()) and ordered[i].mag.fraction() < g.mag.fraction():
+            while i < count and not any(ordered[i] is x for x in fixed_here.values()) and ordered[i].mag.fraction() < g.mag.fraction():
                 _nudge(ordered[i], g.mag, f"{abbrev} {number}")
                 i += 1
         blocks[abbrev] = ordered
 
-    # Line ends: one value triple per star, the given one where a given line fixes it.
+    # Line ends: one value triple per star, the hand-fixed one where a hand-fixed line sets it.
     end_of = {}
     for hip in figure_hips:
         row = figure_rows[hip]
-        if hip in given_ends:
-            (ra_t, dec_t, dist_t), = given_ends[hip]
+        if hip in fixed_ends:
+            (ra_t, dec_t, dist_t), = fixed_ends[hip]
             end_of[hip] = (Short_Decimal.parse(ra_t, 4), Short_Decimal.parse(dec_t, 4),
                            Short_Decimal.parse(dist_t, 2))
         else:
@@ -415,11 +417,11 @@ def build(stars, table, figures, boundaries):
     line_rows = {a: [(l, end_of[l.hip1], end_of[l.hip2]) for l in lines[a]] for a in abbrevs}
     for abbrev in abbrevs:
         for l, e1, e2 in line_rows[abbrev]:
-            if l.given:
+            if l.fixed:
                 texts = tuple(x.text() for x in (*e1, *e2))
                 want = tuple(Short_Decimal.parse(t, 4 if i % 3 < 2 else 2).text()
-                             for i, t in enumerate(l.given))
-                require(texts == want, f"{abbrev} line {l.number}: {texts} != given {want}")
+                             for i, t in enumerate(l.fixed))
+                require(texts == want, f"{abbrev} line {l.number}: {texts} != hand-fixed {want}")
     return Sky(table, blocks, line_rows, exceptions, line_notes), figure_rows
 
 
@@ -429,4 +431,5 @@ def _nudge(row, mag, why):
     if row.plx:
         row.abs_mag = abs_mag(mag, row.plx)
     row.kind = "adjusted" if row.kind == "real" else row.kind
-    row.notes.append(f"Mag {old.text()} -> {mag.text()} to keep the given row {why} in its place")
+    row.notes.append(f"Mag {old.text()} -> {mag.text()} to keep the hand-fixed row {why} in its "
+                     "place")

@@ -4,7 +4,7 @@ import collections
 import math
 from fractions import Fraction
 
-import given_rows
+import hand_fixed_rows
 from decimals import Short_Decimal, float32_ok
 from sky_builder import (MAG_LIMIT, SPHERE_RADIUS, abs_mag, end_fits, star_dist)
 
@@ -54,18 +54,18 @@ def check(sky):
             _check(failures, r.mag.units != 0 and r.dist.units != 0, f"{where}: zero Mag or Dist")
             for value in (r.mag, r.abs_mag, r.ra, r.dec, r.dist):
                 _check(failures, float32_ok(value), f"{where}: {value.text()} is no clean float")
-            if r.kind != "given":
+            if r.kind != "fixed":
                 _check(failures, r.dist == star_dist(r.plx), f"{where}: Dist is not 3260/p")
                 _check(failures, r.abs_mag == abs_mag(r.mag, r.plx), f"{where}: AbsMag relation")
             hip_block.setdefault(r.hip, abbrev)
             _check(failures, hip_block[r.hip] == abbrev, f"HIP {r.hip} in {abbrev} and {hip_block[r.hip]}")
-    for abbrev, number, mag, hip, absm, ra, dec, dist in given_rows.GIVEN_STARS:
+    for abbrev, number, mag, hip, absm, ra, dec, dist in hand_fixed_rows.FIXED_STARS:
         r = sky.blocks[abbrev][number - 1]
         got = (r.mag.text(), r.hip, r.abs_mag.text(), r.ra.text(), r.dec.text(), r.dist.text())
         want = (Short_Decimal.parse(mag, 2).text(), hip, Short_Decimal.parse(absm, 2).text(),
                 Short_Decimal.parse(ra, 3).text(), Short_Decimal.parse(dec, 3).text(),
                 Short_Decimal.parse(dist, 1).text())
-        _check(failures, got == want, f"given {abbrev} {number}: {got} != {want}")
+        _check(failures, got == want, f"hand-fixed {abbrev} {number}: {got} != {want}")
 
     # Line ends against the star rows.
     by_direction = collections.defaultdict(list)
@@ -113,16 +113,16 @@ def check(sky):
     doubles = [p for p, n in seen_pairs.items() if n > 1]
     _check(failures, len(doubles) == 1, f"{len(doubles)} segments stored twice, expected only Her 15/17")
 
-    def given_line(abbrev, number, values):
+    def fixed_line(abbrev, number, values):
         line, e1, e2 = sky.lines[abbrev][number - 1]
         got = tuple(x.text() for x in (*e1, *e2))
         want = tuple(Short_Decimal.parse(t, 2 if i % 3 == 2 else 4).text() for i, t in enumerate(values))
-        _check(failures, got == want, f"given {abbrev} line {number}: {got} != {want}")
+        _check(failures, got == want, f"hand-fixed {abbrev} line {number}: {got} != {want}")
 
-    for number, values in enumerate(given_rows.GIVEN_ORION, start=1):
-        given_line("Ori", number, values)
-    for abbrev, number, *values in given_rows.GIVEN_LINES:
-        given_line(abbrev, number, values)
+    for number, values in enumerate(hand_fixed_rows.FIXED_ORION, start=1):
+        fixed_line("Ori", number, values)
+    for abbrev, number, *values in hand_fixed_rows.FIXED_LINES:
+        fixed_line(abbrev, number, values)
     if failures:
         raise Check_Failed("\n".join(failures[:60]) + (f"\n... {len(failures)} failures" if len(failures) > 60 else ""))
     return {"line ends at the cap": caps, "distinct end directions": len(direction_dist)}

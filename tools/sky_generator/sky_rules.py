@@ -572,7 +572,7 @@ def _figures(sky, ends):
 
 
 REAL_STARS = ("the rows not fixed by hand are real Hipparcos stars chosen by the IAU boundaries, "
-              "not the reference catalogue's rows")
+              "at their own parallaxes; nothing fits them to the stated count")
 REAL_MAGS = ("real Hipparcos magnitudes: 0.01 steps for a single star, 0.05 steps for a component "
              "of a multiple star")
 # Why a rule may break or a figure differ here. A departure without a reason stops the generator.
@@ -598,7 +598,7 @@ REASONS = {
     "absmag-largest": "real data: Mic 53 (HIP 105090) is a near dwarf at 12.9 ly; the range "
     "-8.69 .. 8.71 holds",
     "hip-different": "a HIP number repeats where Stellarium's star files hold several components "
-    "under it (and in the hand-fixed Her 28), less often than in the reference",
+    "under it (and in the hand-fixed Her 28), less often than the stated count has it",
     "hip-rows-repeating": "as hip-different", "hip-groups-two": "as hip-different",
     "hip-blocks-repeating": "as hip-different", "hip-groups-ra-differs": "as hip-different",
     "zeros-negative": "AbsMag (19) and Dec (5) values that round to zero from below; the Dec of "

@@ -1,8 +1,9 @@
-"""Rows whose values are fixed by hand, exactly. They stand in the tables as written here,
-at their places; the generator fits the real stars around them."""
+"""Rows whose values are fixed by hand, exactly: every build of the tables must reproduce them.
+They stand in the tables as written here, at their places; the generator fits the real stars
+around them."""
 
 # (constellation, star number, Mag, HIP, AbsMag, RA, Dec, Dist)
-GIVEN_STARS = [
+FIXED_STARS = [
     ("And", 1, "2.05", 677, "-0.33", "0.037", "0.508", "97.5"),
     ("And", 185, "6.62", 3, "-1.1", "0", "0.678", "1139.9"),
     ("CMa", 1, "-1.12", 32349, "1.77", "1.768", "-0.292", "8.6"),
@@ -25,7 +26,7 @@ GIVEN_STARS = [
 ]
 
 # The whole figure of Orion: (RA1, Dec1, Dist1, RA2, Dec2, Dist2), lines 1..21.
-GIVEN_ORION = [
+FIXED_ORION = [
     ("1.4868", "-0.0339", "817.44", "1.467", "-0.021", "1230.78"),
     ("1.467", "-0.021", "1230.78", "1.4487", "-0.0052", "879.13"),
     ("1.5859", "0.3437", "1160.7", "1.6229", "0.248", "673.88"),
@@ -56,7 +57,7 @@ ORION_END_STARS = [
 ]
 
 # Other lines with exact values: (constellation, line number, RA1, Dec1, Dist1, RA2, Dec2, Dist2).
-GIVEN_LINES = [
+FIXED_LINES = [
     ("And", 1, "0.0366", "0.5077", "97.56", "0.1716", "0.5386", "101.57"),
     ("Peg", 12, "0.0366", "0.5077", "97.56", "6.0378", "0.4901", "199"),
     ("Car", 14, "2.1926", "-1.0386", "633.31", "2.11", "-0.6982", "1364.67"),
@@ -69,8 +70,8 @@ GIVEN_LINES = [
     ("Eri", 27, "1.3489", "-0.1528", "1707.63", "1.2138", "-0.2496", "108.47"),
     ("Vul", 1, "5.0994", "0.4305", "302.84", "5.2408", "0.4844", "225.4"),
 ]
-# Star numbers the reference names for the ends of lines not spelled out above: (constellation,
-# line, end) -> (constellation of the star, star number).
+# Star numbers stated for the ends of lines not spelled out above: (constellation, line, end) ->
+# (constellation of the star, star number).
 NAMED_END_STARS = {
     ("Car", 14, 2): ("Pup", 1),
     ("Car", 13, 2): ("Pup", 5),
