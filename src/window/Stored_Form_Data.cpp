@@ -2,8 +2,8 @@
 // and which event runs which handler. Rows come in stacking order (a later child lies above an
 // earlier one); a parent comes before its children.
 
-#include "TForm_Main.h"
 #include "Stored_Form.h"
+#include "TForm_Main.h"
 #include "platform/TButton.h"
 #include "platform/TCheckBox.h"
 #include "platform/TImage.h"
