@@ -9,7 +9,7 @@
 #include "platform/TApplication.h"
 #include "platform/TCheckBox.h"
 #include "platform/Tick_Count.h"
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

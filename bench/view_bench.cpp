@@ -6,11 +6,11 @@
 #include "platform/TCheckBox.h"
 #include "platform/TImage.h"
 #include "platform/TPanel.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 #include "view/Draw_View.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"
-#include "view/View_State.h"
-#include "window/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

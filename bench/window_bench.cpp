@@ -5,7 +5,7 @@
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/TApplication.h"
 #include "platform/TCheckBox.h"
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "catalogue/Catalogue_Tables.h"
 #include "platform/TCheckBox.h"
 #include "platform/TImage.h"
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 
 #include <algorithm>
 

@@ -7,10 +7,10 @@
 #include "platform/TLabel.h"
 #include "platform/TScrollBar.h"
 #include "platform/TTrackBar.h"
+#include "state/View_State.h"
 #include "view/Draw_View.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"
-#include "view/View_State.h"
 
 #include <cmath>
 

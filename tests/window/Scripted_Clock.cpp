@@ -2,8 +2,8 @@
 
 #include "Redraw_Counter.h"
 #include "platform/Tick_Count.h"
-#include "view/View_State.h"
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 #include "window/Swing.h"
 
 #include <QCoreApplication>

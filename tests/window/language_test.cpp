@@ -5,7 +5,7 @@
 #include "platform/TCheckBox.h"
 #include "platform/TLabel.h"
 #include "platform/TMenuItem.h"
-#include "view/View_State.h"
+#include "state/View_State.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/TLabel.h"
 #include "platform/TPanel.h"
 #include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "state/View_State.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/TPanel.h"
 #include "platform/TScrollBar.h"
 #include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "state/View_State.h"
 
 #include <QCheckBox>
 #include <sys/resource.h>

@@ -8,7 +8,7 @@
 #include "platform/TLabel.h"
 #include "platform/TMenuItem.h"
 #include "platform/TScrollBar.h"
-#include "view/View_State.h"
+#include "state/View_State.h"
 #include "window/Swing.h"
 
 #include <QScrollBar>

@@ -5,7 +5,7 @@
 #include "platform/TLabel.h"
 #include "platform/TScrollBar.h"
 #include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "state/View_State.h"
 
 #include <cmath>
 
