@@ -1,102 +1,88 @@
-// Frames of the sky view at full-screen size, each measured against the bare cost of moving the
-// frame's pixels: clearing it and copying it into the visible picture (BM_FrameFloor).
-// Every benchmark reports its time as a multiple of that floor (counter x_floor).
+// Frames of the sky view at full-screen size on the real main window (offscreen), each measured
+// against the bare cost of moving the frame's pixels: clearing it and copying it into the visible
+// picture (BM_FrameFloor). The view changes through the window's own handlers, run by moving its
+// bars as the user does. Every benchmark reports its time as a multiple of that floor (counter
+// x_floor).
 
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TCheckBox.h"
+#include "platform/TApplication.h"
+#include "platform/TButton.h"
 #include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/TScrollBar.h"
+#include "platform/TTrackBar.h"
 #include "state/Main_Window_Globals.h"
-#include "state/View_State.h"
 #include "view/Draw_View.h"
-#include "view/Rotate_Lines.h"
-#include "view/Rotate_Stars.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A maximised window on a 1920 x 1080 screen leaves the picture panel 1920 x 1046.
-constexpr int Panel_Width = 1920;
-constexpr int Panel_Height = 1046;
-constexpr int Frame_Width = Panel_Width - 2;
-constexpr int Frame_Height = Panel_Height - 2;
+// The client area of a window maximised on a 1920 x 1080 screen.
+constexpr int Client_Width = 1920;
+constexpr int Client_Height = 1046;
 
-void Set_Azimuth(double deg) {
-    Azim_Deg = deg;
-    Azim_Rad = Azim_Deg * Deg_To_Rad;
-    Cos_Azim = std::cos(Azim_Rad);
-    Sin_Azim = std::sin(Azim_Rad);
-}
+// The bars' positions at start-up: inclination and azimuth 0, pivot at 500 light years, angle 0,
+// zoom 800.
+constexpr int Incl_Start = 900;
+constexpr int Azim_Start = 1800;
+constexpr int Dist_Start = 500;
+constexpr int Angle_Start = 31416;
+constexpr int Zoom_Start = 800;
 
-void Set_Inclination(double deg) {
-    Incl_Deg = deg;
-    Incl_Rad = Incl_Deg * Deg_To_Rad;
-    Cos_Incl = std::cos(Incl_Rad);
-    Sin_Incl = std::sin(Incl_Rad);
-}
+std::unique_ptr<TApplication> App;
+int Frame_Width = 0;
+int Frame_Height = 0;
 
-void Set_Pivot(double dist, double angle, float zoom) {
-    Dist_Pivot = dist;
-    Rot_Angle = angle;
-    Sin_Rot = std::sin(Rot_Angle);
-    Cos_Rot = std::cos(Rot_Angle);
-    Zoom_Factor = zoom;
+// Each bar that moves runs its handler, which turns what it must and redraws.
+void Set_Bars(int incl, int azim, int dist, int angle, int zoom) {
+    Form_Main->TrackBar_Incl->SetPosition(incl);
+    Form_Main->TrackBar_Azim->SetPosition(azim);
+    Form_Main->ScrollBar_Dist->SetPosition(dist);
+    Form_Main->ScrollBar_Angle->SetPosition(angle);
+    Form_Main->ScrollBar_Zoom->SetPosition(zoom);
 }
 
 // The start view with all 88 constellations checked, as after start-up and "Alle".
 void Start_View() {
-    Set_Inclination(0.0);
-    Set_Azimuth(0.0);
-    Set_Pivot(500.0, 0.0, 800.0f);
-    Rotate_Stars();
-    Rotate_Lines();
+    Set_Bars(Incl_Start, Azim_Start, Dist_Start, Angle_Start, Zoom_Start);
+    Form_Main->Button_AlleClick(Form_Main->Button_Alle);
 }
 
+// The main window as the program makes it, shown and brought to full-screen size.
 void Build_Window() {
     Fill_Catalogue();
-    Form_Main = new TForm_Main();
-    Form_Main->Panel_Bild = new TPanel(Form_Main);
-    Form_Main->Panel_Bild->SetParent(Form_Main);
-    Form_Main->Panel_Bild->SetBevelOuter(TBevelCut::bvLowered);
-    Form_Main->Panel_Bild->SetBounds(0, 0, Panel_Width, Panel_Height);
-    auto new_picture = [] {
-        auto* image = new TImage(Form_Main);
-        image->SetParent(Form_Main->Panel_Bild);
-        image->SetBounds(1, 1, Frame_Width, Frame_Height);
-        image->SetStretch(true);
-        image->Picture()->Bitmap()->SetSize(Frame_Width, Frame_Height);
-        return image;
-    };
-    Form_Main->Image1 = new_picture();
-    Buffer_Index = 0;
-    Image_Buffer[0] = new_picture();
-    Image_Buffer[1] = new_picture();
-    for (int k = 1; k <= Max_Const; ++k) {
-        CheckBox_Const[k] = new TCheckBox(Form_Main);
-        CheckBox_Const[k]->SetChecked(true);
-    }
-    Center_X = Panel_Width / 2;
-    Center_Y = Panel_Height / 2;
+    int argc = 0;
+    App = std::make_unique<TApplication>(argc, nullptr);
+    App->CreateForm(Form_Main);
+    Form_Main->SetWindowState(TWindowState::wsNormal);
+    Form_Main->Window()->show();
+    QApplication::processEvents();
+    const int extra_h = Form_Main->Window()->height() - Form_Main->ClientHeight();
+    const int extra_w = Form_Main->Window()->width() - Form_Main->ClientWidth();
+    Form_Main->Window()->resize(Client_Width + extra_w, Client_Height + extra_h);
+    QApplication::processEvents();
+    Frame_Width = Form_Main->Image1->Width();
+    Frame_Height = Form_Main->Image1->Height();
+    std::printf("Picture %d x %d pixels\n", Frame_Width, Frame_Height);
     Start_View();
-    Draw_View();
-    Draw_View();
 }
 
 // The floor: memset of one frame and memcpy of it into another, both the size of the picture.
 void Frame_Floor() {
-    static std::vector<std::uint32_t> frame(std::size_t(Frame_Width) * Frame_Height);
+    static std::vector<std::uint32_t> frame(std::size_t(Frame_Width) * std::size_t(Frame_Height));
     static std::vector<std::uint32_t> shown(frame.size());
     const std::size_t bytes = frame.size() * sizeof(std::uint32_t);
     std::memset(frame.data(), 0, bytes);
@@ -150,16 +136,14 @@ void BM_DrawView_All88(benchmark::State& state) {
     Run_Frames(state, "BM_DrawView_All88", Draw_View);
 }
 
-// One step of the azimuth track bar: a tenth of a degree, turn everything, redraw.
+// One step of the azimuth track bar: a tenth of a degree; its handler turns everything and
+// redraws.
 void BM_TrackBarStep_All88(benchmark::State& state) {
     Start_View();
-    int position = 1800;
+    int position = Azim_Start;
     Run_Frames(state, "BM_TrackBarStep_All88", [&] {
         position = position >= 3600 ? 0 : position + 1;
-        Set_Azimuth((1800 - position) / 10.0);
-        Rotate_Stars();
-        Rotate_Lines();
-        Draw_View();
+        Form_Main->TrackBar_Azim->SetPosition(position);
     });
     Start_View();
 }
@@ -168,7 +152,7 @@ void BM_TrackBarStep_All88(benchmark::State& state) {
 // some 854,000 pixels off the centre, and many figure lines run far outside the picture.
 void BM_DrawView_All88_ExtremeParallax(benchmark::State& state) {
     Start_View();
-    Set_Pivot(2500.0, 1.5708, 1500.0f);
+    Set_Bars(Incl_Start, Azim_Start, 2500, 62832, 1500);
     Run_Frames(state, "BM_DrawView_All88_ExtremeParallax", Draw_View);
     Start_View();
 }
@@ -193,8 +177,7 @@ int main(int argc, char** argv) {
     std::printf("\nTime per frame as a multiple of the bare clear-and-copy measured beside it:\n");
     for (const auto& [name, ratio] : Ratios())
         std::printf("  %-40s %5.2fx\n", name.c_str(), ratio);
-    delete Form_Main;
-    Form_Main = nullptr;
+    App.reset(); // and with it the form
     Free_Globals();
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb x11-utils xdotool imagemagick libxcb1-dev openbox
+  xvfb x11-utils xdotool imagemagick libxcb1-dev libx11-dev libxext-dev openbox
   fonts-dejavu-core fonts-liberation
   shared-mime-info file
 )

@@ -46,6 +46,20 @@ struct Damage_Map {
             row[w] |= upto_hi & ~((std::uint64_t(1) << lo) - 1);
         }
     }
+    // Pieces [first, end) of row y, which hold Base again.
+    void Unmark_Pieces(int y, unsigned first, unsigned end) {
+        if (first >= end)
+            return;
+        const unsigned last = end - 1;
+        std::uint64_t* row = Row(y);
+        for (unsigned w = first >> 6; w <= last >> 6; ++w) {
+            const unsigned lo = w == first >> 6 ? first & 63 : 0;
+            const unsigned hi = w == last >> 6 ? last & 63 : 63;
+            const std::uint64_t upto_hi =
+                hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
+            row[w] &= ~(upto_hi & ~((std::uint64_t(1) << lo) - 1));
+        }
+    }
     void Mark_Rect(int left, int top, int right, int bottom) {
         for (int y = top; y < bottom; ++y)
             Mark_Span(y, left, right);

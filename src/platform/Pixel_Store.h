@@ -3,7 +3,8 @@
 #include <QImage>
 
 // A black Format_RGB32 image whose rows start on 64-byte boundaries, so that the 16-pixel
-// pieces the damage map counts are whole cache lines, and whose large buffers ask the kernel
-// for huge pages, so that a frame's scattered writes do not run out of TLB entries. Null if the
-// memory cannot be had.
+// pieces the damage map counts are whole cache lines. Its pixels live in a mapping of its own
+// that takes memory only for the pages written to (a page only read shares one block of black)
+// and that goes back to the system as soon as the image is freed. Null if the memory cannot be
+// had.
 QImage Make_Pixel_Image(int width, int height);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPixmapCache>
 #include <climits>
 #include <optional>
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace {
 // The posted request to end the message loop; whichever dispatch delivers it marks the
 // application.
 const QEvent::Type Terminate_Request = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int Style_Cache_KB = 1024;
 } // namespace
 
 struct TApplication::Impl {
@@ -59,7 +61,12 @@ TApplication::~TApplication() {
     delete m_impl;
 }
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+    // The style keeps what it drew of track bars, scroll bars and buttons, a picture for every
+    // size they have had, up to 10 MB by default; a window resized often would hold on to all
+    // of it. The pictures of the present sizes fit in much less.
+    QPixmapCache::setCacheLimit(Style_Cache_KB);
+}
 
 void TApplication::SetTitle(const std::string& title) {
     m_title = title;

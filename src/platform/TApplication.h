@@ -16,6 +16,7 @@ public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // Sets up what the program shares with Qt before its forms are made.
     void Initialize();
     const std::string& HelpFile() const { return m_help_file; }
     void SetHelpFile(const std::string& file) { m_help_file = file; }

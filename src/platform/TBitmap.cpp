@@ -49,18 +49,20 @@ void TBitmap::SetSize(int width, int height) {
             const int keep_w = std::min(width, m_image.width());
             const int keep_h = std::min(height, m_image.height());
             const bool old_black = m_damage.Known && m_damage.Base == Opaque_Black;
-            for (int y = 0; y < keep_h; ++y) {
-                std::memcpy(resized.scanLine(y), m_image.constScanLine(y),
-                            std::size_t(keep_w) * sizeof(QRgb));
-                // What was kept may differ from black where the old map says so, or anywhere if
-                // the old bitmap was not known to be black around its marks.
-                if (keep_w <= 0)
-                    continue;
+            // The new image is black already: of a bitmap known to be black around its marks
+            // only the marked pieces are copied (and marked), so that pages no drawing touched
+            // stay untouched; of any other bitmap the whole kept part.
+            for (int y = 0; keep_w > 0 && y < keep_h; ++y) {
+                auto* to = reinterpret_cast<std::uint32_t*>(resized.scanLine(y));
+                const auto* from = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
                 if (old_black) {
-                    const std::uint64_t* old_row = m_damage.Row(y);
-                    For_Each_Marked_Run(old_row, m_damage.Words_Per_Row, keep_w,
-                                        [&](int b, int e) { damage.Mark_Span(y, b, e); });
+                    For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, keep_w,
+                                        [&](int b, int e) {
+                                            Copy_Run(to + b, from + b, e - b);
+                                            damage.Mark_Span(y, b, e);
+                                        });
                 } else {
+                    std::memcpy(to, from, std::size_t(keep_w) * sizeof(std::uint32_t));
                     damage.Mark_Span(y, 0, keep_w);
                 }
             }
@@ -110,6 +112,29 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
     m_damage.Clear();
     m_damage.Known = true;
     m_damage.Base = color;
+}
+
+bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color) {
+    if (!m_damage.Known || m_damage.Base != color)
+        return false;
+    const Raster_Surface s = Surface();
+    // The pieces that lie wholly inside; the last piece of a row may be cut short by the width.
+    const unsigned first_whole =
+        unsigned(left + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
+    const unsigned end_whole =
+        right == s.Width ? unsigned(right + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift
+                         : unsigned(right) >> Damage_Map::Piece_Shift;
+    for (int y = top; y < bottom; ++y) {
+        std::uint32_t* row = Row_Of(s, y);
+        For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, s.Width, [&](int b, int e) {
+            b = std::max(b, left);
+            e = std::min(e, right);
+            if (b < e)
+                Fill_Run(row + b, e - b, color);
+        });
+        m_damage.Unmark_Pieces(y, first_whole, end_whole);
+    }
+    return true;
 }
 
 void TBitmap::Copy_Whole_From(TBitmap& source) {

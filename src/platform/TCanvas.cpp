@@ -24,6 +24,8 @@ void TCanvas::FillRect(const TRect& rect) {
     const std::uint32_t color = To_Qt_Rgb(Brush.Color);
     if (left == 0 && top == 0 && right == s.Width && bottom == s.Height) {
         m_bitmap.Fill_Whole(color);
+    } else if (m_bitmap.Fill_Rect_Of_Base(left, top, right, bottom, color)) {
+        // Around the marks the bitmap holds the colour already.
     } else {
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = s.Pixels + std::ptrdiff_t(y) * s.Stride;

@@ -33,7 +33,6 @@ public:
     TBrush Brush;
 
     TPoint PenPos() const { return m_pen_pos; }
-    void SetPenPos(TPoint pos) { m_pen_pos = pos; }
 
     // Fills [Left, Right) x [Top, Bottom) with the brush; a clear brush or an inverted
     // rectangle fills nothing.

@@ -193,10 +193,6 @@ void TForm::SetFont(const std::string& family, int char_height, bool bold) {
     Window()->setFont(Pixel_Font(family, char_height, bold));
 }
 
-void TForm::SetIcon(const QIcon& icon) {
-    Window()->setWindowIcon(icon);
-}
-
 void TForm::Close() {
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)

@@ -3,7 +3,6 @@
 #include "TWinControl.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -54,7 +53,6 @@ public:
     // The font every control of the form uses unless it sets its own; character height in
     // pixels without internal leading.
     void SetFont(const std::string& family, int char_height, bool bold);
-    void SetIcon(const QIcon& icon);
 
     // Runs OnClose; unless it answers caNone, ends the application (main form) or hides,
     // minimises or frees the window as the action says.

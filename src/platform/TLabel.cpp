@@ -40,19 +40,12 @@ void TLabel::SetLayout(TTextLayout layout) {
     SetAlignment(m_alignment);
 }
 
-void TLabel::SetAutoSize(bool auto_size) {
-    m_auto_size = auto_size;
-    Adjust_Size();
-}
-
 void TLabel::SetFont(const std::string& family, int char_height, bool bold) {
     Text_Widget(this)->setFont(Pixel_Font(family, char_height, bold));
     Adjust_Size();
 }
 
 void TLabel::Adjust_Size() {
-    if (!m_auto_size)
-        return;
     const QFontMetrics metrics(Text_Widget(this)->font());
     const int width = metrics.horizontalAdvance(Text_Widget(this)->text());
     const int height = metrics.height();

@@ -7,8 +7,8 @@
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 
-// A one-line text on its parent's colour. With AutoSize (the default) it takes the size of its
-// caption; a right-aligned label keeps its right edge where it is when the text changes.
+// A one-line text on its parent's colour. It takes the size of its caption; a right-aligned label
+// keeps its right edge where it is when the text changes.
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -20,8 +20,6 @@ public:
     void SetAlignment(TAlignment alignment);
     TTextLayout Layout() const { return m_layout; }
     void SetLayout(TTextLayout layout);
-    bool AutoSize() const { return m_auto_size; }
-    void SetAutoSize(bool auto_size);
 
     // Font by family and character height in pixels (without internal leading).
     void SetFont(const std::string& family, int char_height, bool bold);
@@ -31,5 +29,4 @@ private:
     std::string m_caption;
     TAlignment m_alignment{TAlignment::taLeftJustify};
     TTextLayout m_layout{TTextLayout::tlTop};
-    bool m_auto_size{true};
 };

@@ -53,12 +53,6 @@ void TPanel::SetBevelOuter(TBevelCut bevel) {
     Widget()->update();
 }
 
-void TPanel::SetBevelWidth(int width) {
-    m_bevel_width = width;
-    Realign();
-    Widget()->update();
-}
-
 void TPanel::SetColor(const QColor& color) {
     m_color = color;
     Widget()->update();

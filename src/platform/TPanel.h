@@ -15,8 +15,6 @@ public:
 
     TBevelCut BevelOuter() const { return m_bevel_outer; }
     void SetBevelOuter(TBevelCut bevel);
-    int BevelWidth() const { return m_bevel_width; }
-    void SetBevelWidth(int width);
 
     const QColor& Color() const { return m_color; }
     void SetColor(const QColor& color);

@@ -26,16 +26,6 @@ void TRange_Control::SetPosition(int position) {
     Report_Change();
 }
 
-void TRange_Control::SetMin(int min) {
-    m_min = min;
-    {
-        const QSignalBlocker quiet(Slider());
-        Slider()->setMinimum(min);
-    }
-    if (m_position < min)
-        SetPosition(min);
-}
-
 void TRange_Control::SetMax(int max) {
     m_max = max;
     {

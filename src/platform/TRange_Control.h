@@ -13,7 +13,6 @@ public:
     int Min() const { return m_min; }
     int Max() const { return m_max; }
     int Position() const { return m_position; }
-    void SetMin(int min);
     void SetMax(int max);
     void SetPosition(int position);
 

@@ -21,11 +21,6 @@ TScrollBar::TScrollBar(TComponent* owner)
     });
 }
 
-void TScrollBar::SetSmallChange(int change) {
-    m_small_change = change;
-    Slider()->setSingleStep(change);
-}
-
 void TScrollBar::SetLargeChange(int change) {
     m_large_change = change;
     Slider()->setPageStep(change);

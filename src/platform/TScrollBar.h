@@ -12,7 +12,6 @@ public:
 
     int SmallChange() const { return m_small_change; }
     int LargeChange() const { return m_large_change; }
-    void SetSmallChange(int change);
     void SetLargeChange(int change);
     void SetKind(TScrollBarKind kind);
 

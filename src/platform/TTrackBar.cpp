@@ -46,9 +46,6 @@ void TTrackBar::SetOrientation(TTrackBarOrientation orientation) {
 void TTrackBar::SetPageSize(int size) {
     Slider_Of(this)->setPageStep(size);
 }
-void TTrackBar::SetLineSize(int size) {
-    Slider_Of(this)->setSingleStep(size);
-}
 void TTrackBar::SetFrequency(int frequency) {
     Slider_Of(this)->setTickInterval(frequency);
 }

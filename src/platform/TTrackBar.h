@@ -10,14 +10,13 @@ enum class TTickStyle { tsNone, tsAuto, tsManual };
 
 // A track bar (slider), Min at the left or at the top. The user's interaction reports every
 // notification through OnChange, also one that leaves the position as it was (such as the end
-// of a drag). Arrow keys move by LineSize, page keys and channel clicks by PageSize.
+// of a drag). Arrow keys move by one, page keys and channel clicks by PageSize.
 class TTrackBar : public TRange_Control {
 public:
     explicit TTrackBar(TComponent* owner);
 
     void SetOrientation(TTrackBarOrientation orientation);
     void SetPageSize(int size);
-    void SetLineSize(int size);
     void SetFrequency(int frequency);
     void SetTickMarks(TTickMark marks);
     void SetTickStyle(TTickStyle style);

@@ -1,6 +1,7 @@
 #include "Get_FileVersionInfo.h"
 
 #include "Fixed_File_Info.h"
+#include "Version_Fields.h"
 #include "Version_Reading.h"
 
 #include "platform/Shell_File_Info.h"
@@ -27,25 +28,14 @@ void Get_FileVersionInfo(const std::string& file_name, TFileVersionInfo& info) {
         return;
     reading.Block.assign(static_cast<std::size_t>(reading.Block_Size), 0);
 
-    info.CompanyName = Get_VersionString(reading, "CompanyName");
-    info.FileDescription = Get_VersionString(reading, "FileDescription");
-    info.FileVersion = Get_VersionString(reading, "FileVersion");
-    info.InternalName = Get_VersionString(reading, "InternalName");
-    info.LegalCopyRight = Get_VersionString(reading, "LegalCopyRight");
-    info.LegalTradeMarks = Get_VersionString(reading, "LegalTradeMarks");
-    info.OriginalFileName = Get_VersionString(reading, "OriginalFileName");
-    info.ProductName = Get_VersionString(reading, "ProductName");
-    info.ProductVersion = Get_VersionString(reading, "ProductVersion");
-    info.Comments = Get_VersionString(reading, "Comments");
-    info.SpecialBuildStr = Get_VersionString(reading, "SpecialBuild");
-    info.PrivateBuildStr = Get_VersionString(reading, "PrivateBuild");
+    // The block is read again for every key.
+    for (const Version_Field& field : Version_Fields)
+        if (field.Key)
+            info.*field.Text = Get_VersionString(reading, field.Key);
 
     const VS_FIXEDFILEINFO* fixed = Get_FixedFileInfo(reading.Block.data());
-    info.DebugBuild = Has_FileFlag(fixed, VS_FF_DEBUG);
-    info.PreRelease = Has_FileFlag(fixed, VS_FF_PRERELEASE);
-    info.PrivateBuild = Has_FileFlag(fixed, VS_FF_PRIVATEBUILD);
-    info.SpecialBuild = Has_FileFlag(fixed, VS_FF_SPECIALBUILD);
-    info.Patched = Has_FileFlag(fixed, VS_FF_PATCHED);
-    info.InfoInferred = Has_FileFlag(fixed, VS_FF_INFOINFERRED);
+    for (const Version_Field& field : Version_Fields)
+        if (field.Flag)
+            info.*field.Is_Set = Has_FileFlag(fixed, field.Flag);
     info.FileFunction = FileType_Text(fixed);
 }

@@ -1,6 +1,7 @@
 #include "Version_Read_Counter.h"
 #include "platform/Version_Fixtures.h"
 #include "window/Get_FileVersionInfo.h"
+#include "window/Version_Fields.h"
 #include "window/Version_Reading.h"
 
 #include <QFile>
@@ -23,37 +24,36 @@ std::string Program_Type_Name() {
 // A record with something in every field, as an earlier reading may have left it.
 TFileVersionInfo Filled_Record() {
     TFileVersionInfo info;
-    for (std::string* text :
-         {&info.FileType, &info.CompanyName, &info.FileDescription, &info.FileVersion,
-          &info.InternalName, &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName,
-          &info.ProductName, &info.ProductVersion, &info.Comments, &info.SpecialBuildStr,
-          &info.PrivateBuildStr, &info.FileFunction})
-        *text = "old";
-    info.DebugBuild = info.PreRelease = info.SpecialBuild = info.PrivateBuild = info.Patched =
-        info.InfoInferred = true;
+    for (const Version_Field& field : Version_Fields)
+        if (field.Text)
+            info.*field.Text = "old";
+        else
+            info.*field.Is_Set = true;
     return info;
+}
+
+void Expect_All_Flags(const TFileVersionInfo& info, bool set) {
+    for (const Version_Field& field : Version_Fields)
+        if (field.Is_Set) {
+            EXPECT_EQ(info.*field.Is_Set, set) << field.Flag;
+        }
 }
 
 // Everything but the type name empty and every flag false.
 void Expect_Only_Type_Name(const TFileVersionInfo& info, const std::string& type_name) {
     EXPECT_EQ(info.FileType, type_name);
-    for (const std::string* text :
-         {&info.CompanyName, &info.FileDescription, &info.FileVersion, &info.InternalName,
-          &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName, &info.ProductName,
-          &info.ProductVersion, &info.Comments, &info.SpecialBuildStr, &info.PrivateBuildStr,
-          &info.FileFunction})
-        EXPECT_EQ(*text, "");
-    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
-                      info.Patched, info.InfoInferred})
-        EXPECT_FALSE(flag);
+    for (const Version_Field& field : Version_Fields)
+        if (field.Text && field.Text != &TFileVersionInfo::FileType) {
+            EXPECT_EQ(info.*field.Text, "") << field.Label;
+        }
+    Expect_All_Flags(info, false);
 }
 
 void Expect_No_Strings(const TFileVersionInfo& info) {
-    for (const std::string* text :
-         {&info.CompanyName, &info.FileDescription, &info.FileVersion, &info.InternalName,
-          &info.LegalCopyRight, &info.LegalTradeMarks, &info.OriginalFileName, &info.ProductName,
-          &info.ProductVersion, &info.Comments, &info.SpecialBuildStr, &info.PrivateBuildStr})
-        EXPECT_EQ(*text, "");
+    for (const Version_Field& field : Version_Fields)
+        if (field.Key) {
+            EXPECT_EQ(info.*field.Text, "") << field.Key;
+        }
 }
 
 Version_String_Table All_Strings(Version_Translation translation) {
@@ -123,9 +123,7 @@ TEST_F(FileVersionReader, ReadsTheProgramsOwnFileExactly) {
     EXPECT_EQ(info.SpecialBuildStr, "");
     EXPECT_EQ(info.PrivateBuildStr, "");
     EXPECT_EQ(info.FileFunction, "Application");
-    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
-                      info.Patched, info.InfoInferred})
-        EXPECT_FALSE(flag);
+    Expect_All_Flags(info, false);
 }
 
 TEST_F(FileVersionReader, GivesOnlyTheTypeNameForFilesWithoutVersionInformation) {
@@ -156,9 +154,7 @@ TEST_F(FileVersionReader, UsesOnlyTheFirstTranslation) {
     Expect_No_Strings(info);
     // The fixed part is read all the same.
     EXPECT_EQ(info.FileFunction, "DLL");
-    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
-                      info.Patched, info.InfoInferred})
-        EXPECT_TRUE(flag);
+    Expect_All_Flags(info, true);
 }
 
 TEST_F(FileVersionReader, NamesTheStringTableByFourHexDigitsOfLanguageAndOfCodePage) {
@@ -213,9 +209,7 @@ TEST_F(FileVersionReader, ReadsTheStringsOfABlockWithoutAFixedPart) {
         Read(folder.Program_With_Block("no_fixed_part", Write_Version_Block(root)));
     EXPECT_EQ(info.FileVersion, "3.1");
     EXPECT_EQ(info.FileFunction, "");
-    for (bool flag : {info.DebugBuild, info.PreRelease, info.SpecialBuild, info.PrivateBuild,
-                      info.Patched, info.InfoInferred})
-        EXPECT_FALSE(flag);
+    Expect_All_Flags(info, false);
 }
 
 TEST_F(FileVersionReader, PutsEachFlagIntoItsOwnField) {
@@ -233,6 +227,23 @@ TEST_F(FileVersionReader, PutsEachFlagIntoItsOwnField) {
         const TFileVersionInfo info = Read_Block(description);
         for (const auto& other : cases)
             EXPECT_EQ(info.*other.Field, other.Flag == c.Flag) << c.Flag << " " << other.Flag;
+    }
+}
+
+// The helpers above fill and check the record through the table of its fields, so the table must
+// name every field once: a field missing from it would go unchecked. The binding fails to compile
+// for a record with a field more or fewer than here.
+TEST(VersionFields, NameEveryFieldOfTheRecordOnce) {
+    TFileVersionInfo info;
+    auto& [t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, f1, f2, f3, f4, f5, f6] =
+        info;
+    const void* const fields[] = {&t1,  &t2,  &t3,  &t4,  &t5, &t6, &t7, &t8, &t9, &t10,
+                                  &t11, &t12, &t13, &t14, &f1, &f2, &f3, &f4, &f5, &f6};
+    for (const void* field : fields) {
+        int rows = 0;
+        for (const Version_Field& row : Version_Fields)
+            rows += row.Text ? &(info.*row.Text) == field : &(info.*row.Is_Set) == field;
+        EXPECT_EQ(rows, 1) << "field " << (&field - fields) + 1;
     }
 }
 

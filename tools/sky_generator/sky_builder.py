@@ -1,7 +1,6 @@
 """Builds the star and figure-line tables: real stars chosen by the IAU boundaries, the given rows
 in their places, and every fit to them recorded for the provenance report."""
 
-import bisect
 import collections
 import math
 from dataclasses import dataclass, field
@@ -262,16 +261,6 @@ def build(stars, table, figures, boundaries):
         require(len(ends) == 1, f"HIP {hip}: given lines disagree about its end: {sorted(ends)}")
 
     figure_hips = {h for a in abbrevs for l in lines[a] for h in (l.hip1, l.hip2)}
-    rows_of_star = {}  # id(star) -> Row, for every star in a block
-
-    def plx_for(star, constraints, real_note):
-        """The parallax a star row uses: its own when the constraints allow, else the nearest that
-        does."""
-        if not constraints:
-            return star.plx
-        choices = sorted(constraints, key=lambda p: (abs(p - star.plx), p))
-        return choices[0]
-
     # Rows of figure stars.
     figure_rows = {}
     for hip in sorted(figure_hips):

@@ -5,9 +5,7 @@ import json
 import os
 import re
 
-import constellation_boundaries
 import hip_catalogue
-import stick_figures
 from decimals import Short_Decimal
 from sky_builder import HIPPARCOS_EPOCH_YEARS, Star
 
