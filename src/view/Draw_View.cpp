@@ -2,8 +2,8 @@
 
 #include "Draw_Lines.h"
 #include "Draw_Stars.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
 #include "state/Main_Window_Globals.h"
 #include "state/Sky_Picture.h"
 

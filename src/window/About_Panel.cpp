@@ -3,9 +3,9 @@
 
 #include "Fill_VersionGrid.h"
 #include "TForm_Main.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TStringGrid.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TStringGrid.h"
 #include "state/Main_Window_Globals.h"
 
 namespace {

@@ -3,11 +3,11 @@
 // recompute and redraw the view.
 
 #include "TForm_Main.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TTrackBar.h"
 #include "state/Main_Window_Globals.h"
 #include "state/View_State.h"
 

@@ -2,7 +2,7 @@
 
 #include "HtmlHelpAPI.h"
 #include "TForm_Main.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 
 void TForm_Main::Help2Click(TObject*) {

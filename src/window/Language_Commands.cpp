@@ -2,9 +2,9 @@
 // captioned in the other language, so a user can always find the way back.
 
 #include "TForm_Main.h"
-#include "platform/TButton.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
 #include "state/Main_Window_Globals.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "TForm_Main.h"
 #include "Zodiac_Set.h"
-#include "platform/TCheckBox.h"
+#include "platform/widgets/TCheckBox.h"
 #include "state/Main_Window_Globals.h"
 #include "view/Draw_View.h"
 

@@ -2,7 +2,7 @@
 // swing; the program ends once every handler on the stack has returned to the main loop.
 
 #include "TForm_Main.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 
 void TForm_Main::Exit1Click(TObject*) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TForm.h"
+#include "platform/widgets/TForm.h"
 #include "state/Sky_Picture.h"
 
 class TPanel;

@@ -3,7 +3,7 @@
 
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 
 #include <QGuiApplication>

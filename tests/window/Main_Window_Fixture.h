@@ -2,7 +2,7 @@
 
 #include "Redraw_Counter.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 

@@ -1,7 +1,7 @@
 #include "Scripted_Clock.h"
 
 #include "Redraw_Counter.h"
-#include "platform/Tick_Count.h"
+#include "platform/system/Tick_Count.h"
 #include "state/Main_Window_Globals.h"
 #include "state/View_State.h"
 #include "window/Swing.h"
