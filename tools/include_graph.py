@@ -4,6 +4,10 @@ the link graph of the project's libraries; reports any cycle in either.
 
     tools/include_graph.py              the folder graph of src/
     tools/include_graph.py BUILD_DIR    also the library graph, from CMake's view of BUILD_DIR
+                                        (reruns CMake's configure step there), and which
+                                        folders each library's own sources include
+
+Exits with 1 when there is a cycle.
 
 An include is resolved the way the compiler does for quoted names: first beside the including
 file, then from src/. Sub-folders count as their own folder (platform/raster, ...).
