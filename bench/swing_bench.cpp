@@ -6,10 +6,10 @@
 // area and at a full-HD one.
 
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
-#include "platform/TCheckBox.h"
-#include "platform/Tick_Count.h"
-#include "window/Main_Window_Globals.h"
+#include "platform/system/Tick_Count.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TCheckBox.h"
+#include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

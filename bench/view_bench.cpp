@@ -5,13 +5,13 @@
 // x_floor).
 
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/Main_Window_Globals.h"
 #include "view/Draw_View.h"
-#include "window/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // window including Qt's own layout and painting. Start-up of the form is measured too.
 
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
-#include "platform/TCheckBox.h"
-#include "window/Main_Window_Globals.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TCheckBox.h"
+#include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

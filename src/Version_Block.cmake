@@ -2,9 +2,7 @@
 # make_version_block into a generated source that puts it into the version_resource section.
 # Linking the object library uxmar_version_block into a program gives it that block.
 
-add_library(uxmar_version_block_writer STATIC platform/Version_Block_Writer.cpp)
-target_include_directories(uxmar_version_block_writer PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-
+# uxmar_version_block_writer is the system folder's (platform/system/CMakeLists.txt).
 add_executable(make_version_block ${PROJECT_SOURCE_DIR}/tools/version_block/Make_Version_Block.cpp)
 target_link_libraries(make_version_block PRIVATE uxmar_version_block_writer Qt6::Core)
 

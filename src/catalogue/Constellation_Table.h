@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Catalogue_Records.h"
+#include "records/Catalogue_Records.h"
 
 #include <string_view>
 

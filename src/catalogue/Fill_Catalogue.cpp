@@ -2,7 +2,7 @@
 #include "Catalogue_Derivation.h"
 #include "Uxmar_Unit_Variables.h"
 
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 
 namespace {
 

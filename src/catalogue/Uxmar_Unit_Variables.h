@@ -3,9 +3,9 @@
 // The star catalogue: record types, the two tables, the constellation numbering, and the
 // start-up fill with its release at program end.
 
-#include "Catalogue_Records.h"
 #include "Catalogue_Tables.h"
 #include "Constellation_Table.h"
+#include "records/Catalogue_Records.h"
 
 // Fills both tables from the built-in content, derives every position, then sets the swing
 // counter to 0. Runs once, before the application object exists.

@@ -3,9 +3,9 @@
 #include "Project_Point.h"
 #include "Star_Disc.h"
 #include "catalogue/Catalogue_Tables.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "window/Main_Window_Globals.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "state/Main_Window_Globals.h"
 
 #include <algorithm>
 

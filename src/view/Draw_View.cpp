@@ -2,10 +2,10 @@
 
 #include "Draw_Lines.h"
 #include "Draw_Stars.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
-#include "window/Main_Window_Globals.h"
-#include "window/TForm_Main.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
+#include "state/Main_Window_Globals.h"
+#include "state/Sky_Picture.h"
 
 #include <cstdint>
 
@@ -22,13 +22,13 @@ void Draw_View() {
     Draw_Lines(Image_Buffer[Buffer_Index]);
     Draw_Stars(Image_Buffer[Buffer_Index]);
 
-    const int w = Inside_Bevel(Form_Main->Panel_Bild->Width());
-    const int h = Inside_Bevel(Form_Main->Panel_Bild->Height());
-    Form_Main->Image1->Picture()->Bitmap()->SetWidth(w);
-    Form_Main->Image1->Picture()->Bitmap()->SetHeight(h);
+    const int w = Inside_Bevel(Main_Sky_Picture->Panel_Bild->Width());
+    const int h = Inside_Bevel(Main_Sky_Picture->Panel_Bild->Height());
+    Main_Sky_Picture->Image1->Picture()->Bitmap()->SetWidth(w);
+    Main_Sky_Picture->Image1->Picture()->Bitmap()->SetHeight(h);
     const TRect source = Rect(0, 0, w, h);
     const TRect dest = Rect(0, 0, w, h);
-    Form_Main->Image1->Picture()->Bitmap()->Canvas()->CopyRect(
+    Main_Sky_Picture->Image1->Picture()->Bitmap()->Canvas()->CopyRect(
         dest, Image_Buffer[Buffer_Index]->Canvas(), source);
 
     Buffer_Index = static_cast<std::uint8_t>(1 - Buffer_Index);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "View_State.h"
+#include "state/View_State.h"
 
 // One turned point taken through the pivot turn, the depth test and the projection.
 struct Projected_Point {

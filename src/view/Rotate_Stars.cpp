@@ -1,8 +1,8 @@
 #include "Rotate_Stars.h"
 
 #include "Turn_Point.h"
-#include "View_State.h"
 #include "catalogue/Catalogue_Tables.h"
+#include "state/View_State.h"
 
 #include <algorithm>
 

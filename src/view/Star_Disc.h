@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Truncate_To_Pixel.h"
-#include "platform/TRect.h"
+#include "platform/raster/TRect.h"
 
 #include <cstdint>
 

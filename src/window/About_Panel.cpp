@@ -2,11 +2,11 @@
 // afresh from the file at every use.
 
 #include "Fill_VersionGrid.h"
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TStringGrid.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TStringGrid.h"
+#include "state/Main_Window_Globals.h"
 
 namespace {
 // Column 1, row 3 of the grid holds the "FileVersion" string as stored.

@@ -3,8 +3,8 @@
 #include "Get_FileVersionInfo.h"
 #include "Version_Fields.h"
 
-#include "platform/TApplication.h"
-#include "platform/TStringGrid.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TStringGrid.h"
 
 const char* const No_Yes[2] = {"No", "Yes"};
 

@@ -1,6 +1,6 @@
 #include "Fixed_File_Info.h"
 
-#include "platform/Version_Resource.h"
+#include "platform/system/Version_Resource.h"
 
 #include <array>
 #include <cstdio>

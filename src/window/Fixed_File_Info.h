@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Version_Block_Layout.h"
+#include "platform/system/Version_Block_Layout.h"
 
 #include <cstdint>
 #include <string>

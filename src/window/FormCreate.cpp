@@ -3,13 +3,13 @@
 // yet, so these redraws are never seen and use the picture centre (0, 0); the first resize
 // lays the window out and draws the first visible picture.
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/Process_Priority.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/system/Process_Priority.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
+#include "state/Main_Window_Globals.h"
 #include "view/Draw_View.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"

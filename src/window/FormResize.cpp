@@ -2,14 +2,14 @@
 // controls that follow the size, size the buffers to the picture, centre the projection, and
 // recompute and redraw the view.
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 
 #include <algorithm>
 

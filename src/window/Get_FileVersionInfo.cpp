@@ -4,8 +4,8 @@
 #include "Version_Fields.h"
 #include "Version_Reading.h"
 
-#include "platform/Shell_File_Info.h"
-#include "platform/Version_Resource.h"
+#include "platform/system/Shell_File_Info.h"
+#include "platform/system/Version_Resource.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The help command: opens the help file of the interface language at its contents.
 
 #include "HtmlHelpAPI.h"
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
+#include "state/Main_Window_Globals.h"
 
 void TForm_Main::Help2Click(TObject*) {
     if (Language == 0)

@@ -1,6 +1,6 @@
 #include "HtmlHelpAPI.h"
 
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
 
 std::uintptr_t HtmlHelp_ShowContents() {
     const std::string help_file = Application->HelpFile();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Html_Help.h"
+#include "platform/system/Html_Help.h"
 
 #include <cstdint>
 

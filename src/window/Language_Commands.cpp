@@ -1,11 +1,11 @@
 // German and English captions of the nine texts that follow the language. The language menu is
 // captioned in the other language, so a user can always find the way back.
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
-#include "platform/TButton.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "state/Main_Window_Globals.h"
 
 #include <array>
 #include <variant>

@@ -4,8 +4,8 @@
 
 #include "Mouse_Steering.h"
 #include "TForm_Main.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
 
 std::int32_t Mouse_X_Old = 0;
 std::int32_t Mouse_Y_Old = 0;

@@ -2,10 +2,10 @@
 // click event, and a last redraw follows even when no box changed; only that last picture is
 // seen, since the window repaints after the handler has returned.
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
 #include "Zodiac_Set.h"
-#include "platform/TCheckBox.h"
+#include "platform/widgets/TCheckBox.h"
+#include "state/Main_Window_Globals.h"
 #include "view/Draw_View.h"
 
 void TForm_Main::Button_AlleClick(TObject*) {

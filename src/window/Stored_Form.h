@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/System_Colors.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
-#include "platform/TTypes.h"
+#include "platform/system/System_Colors.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "platform/widgets/TTypes.h"
 
 #include <span>
 #include <variant>

@@ -3,14 +3,14 @@
 
 #include "Stored_Form.h"
 #include "TForm_Main.h"
-#include "platform/Font_Substitutes.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
-#include "platform/TScrollBar.h"
-#include "platform/TStringGrid.h"
+#include "platform/system/Font_Substitutes.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TStringGrid.h"
 
 #include <QIcon>
 #include <QWidget>

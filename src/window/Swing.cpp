@@ -4,12 +4,12 @@
 
 #include "Swing.h"
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
 #include "Wait_ms.h"
-#include "platform/TCheckBox.h"
+#include "platform/widgets/TCheckBox.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 #include "view/Draw_View.h"
-#include "view/View_State.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "TForm_Main.h"
 
-#include "Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 
 TForm_Main::~TForm_Main() {
     // The boxes and buffers go with the form's controls; nothing may point at them afterwards.

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/TForm.h"
+#include "platform/widgets/TForm.h"
+#include "state/Sky_Picture.h"
 
 class TPanel;
 class TImage;
@@ -15,21 +16,19 @@ class TMenuItem;
 
 // The main window: one member per named control of its stored form, and the event handlers.
 // Built empty; Load_Stored_Form creates the controls (TApplication::CreateForm runs it).
-class TForm_Main : public TForm {
+// Panel_Bild, the first child, and Image1 on it, the visible picture, come from Sky_Picture,
+// the narrow side of the form that the sky view draws into.
+class TForm_Main : public TForm, public Sky_Picture {
 public:
     using TForm::TForm;
     ~TForm_Main() override;
 
     void Load_Stored_Form() override;
 
-    // The form's children, in stacking order.
-    TPanel* Panel_Bild{nullptr};
+    // The form's children after Panel_Bild, in stacking order.
     TPanel* Panel_About{nullptr};
     TPanel* Panel_Rght{nullptr};
     TPanel* Panel_Bttm{nullptr};
-
-    // On Panel_Bild: the visible picture.
-    TImage* Image1{nullptr};
 
     // On Panel_About.
     TImage* Image_ZerkLogo{nullptr};

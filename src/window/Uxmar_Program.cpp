@@ -1,10 +1,10 @@
 // The program: the catalogue first, then the application object, the main window from its
 // stored form, and the message loop until the window is closed.
 
-#include "Main_Window_Globals.h"
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
+#include "platform/widgets/TApplication.h"
+#include "state/Main_Window_Globals.h"
 
 #include <QGuiApplication>
 #include <QIcon>

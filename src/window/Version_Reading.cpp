@@ -1,6 +1,6 @@
 #include "Version_Reading.h"
 
-#include "platform/Version_Resource.h"
+#include "platform/system/Version_Resource.h"
 
 #include <cstdio>
 #include <cstring>

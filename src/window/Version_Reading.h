@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell_File_Info.h"
+#include "platform/system/Shell_File_Info.h"
 
 #include <cstdint>
 #include <string>

@@ -3,14 +3,14 @@
 // every later step reads the stored field back.
 
 #include "TForm_Main.h"
-#include "platform/FloatToStrF.h"
-#include "platform/TLabel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
+#include "platform/system/FloatToStrF.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/View_State.h"
 #include "view/Draw_View.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"
-#include "view/View_State.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "Wait_ms.h"
 
-#include "platform/TApplication.h"
-#include "platform/Tick_Count.h"
+#include "platform/system/Tick_Count.h"
+#include "platform/widgets/TApplication.h"
 
 void Wait_ms(std::int64_t milliseconds) {
     const std::uint32_t start = GetTickCount();

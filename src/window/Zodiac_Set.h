@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Catalogue_Records.h"
+#include "records/Catalogue_Records.h"
 
 #include <array>
 

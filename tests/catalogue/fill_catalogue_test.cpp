@@ -1,7 +1,7 @@
 #include "catalogue/Builtin_Content.h"
 #include "catalogue/Catalogue_Derivation.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "window/Main_Window_Globals.h"
+#include "state/Main_Window_Globals.h"
 
 #include <gtest/gtest.h>
 

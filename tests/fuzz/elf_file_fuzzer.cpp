@@ -1,6 +1,6 @@
 // Fuzzes the ELF reading with hostile files: the section lookup and the program test.
 
-#include "platform/Elf_File.h"
+#include "platform/system/Elf_File.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Fuzzes the version-block lookup with hostile blocks and paths.
 // Input: one byte n (taken modulo 64), n bytes of a path, then the block.
 
-#include "platform/Version_Block_Layout.h"
-#include "platform/Version_Block_Parser.h"
-#include "platform/Version_Resource.h"
+#include "platform/system/Version_Block_Layout.h"
+#include "platform/system/Version_Block_Parser.h"
+#include "platform/system/Version_Resource.h"
 
 #include <cstdint>
 #include <cstdio>

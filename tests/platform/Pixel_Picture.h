@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/TBitmap.h"
-#include "platform/TCanvas.h"
-#include "platform/TColor.h"
+#include "platform/raster/TColor.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TCanvas.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Version_Block_Writer.h"
+#include "platform/system/Version_Block_Writer.h"
 
 #include <QTemporaryDir>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/Pixel_Picture.h"
-#include "platform/Raster_Line.h"
-#include "platform/TBitmap.h"
-#include "platform/TCanvas.h"
+#include "platform/raster/Raster_Line.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TCanvas.h"
 
 #include <gtest/gtest.h>
 

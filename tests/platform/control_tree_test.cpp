@@ -1,6 +1,6 @@
-#include "platform/TCheckBox.h"
-#include "platform/TForm.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
-#include "platform/Damage_Map.h"
-#include "platform/TBitmap.h"
-#include "platform/TCanvas.h"
+#include "platform/raster/Damage_Map.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TCanvas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Elf_File.h"
-#include "platform/Version_Block_Layout.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/system/Elf_File.h"
+#include "platform/system/Version_Block_Layout.h"
 
 #include <QFile>
 #include <elf.h>

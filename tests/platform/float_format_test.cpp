@@ -1,4 +1,4 @@
-#include "platform/FloatToStrF.h"
+#include "platform/system/FloatToStrF.h"
 
 #include <QLocale>
 #include <cmath>

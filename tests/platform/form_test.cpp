@@ -1,11 +1,11 @@
 // The form as a window: outer bounds, window state, and its resize, activate, close and wheel
 // events.
 
-#include "platform/Font_Substitutes.h"
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
-#include "platform/TPanel.h"
-#include "platform/TScrollBar.h"
+#include "platform/system/Font_Substitutes.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TScrollBar.h"
 
 #include <QApplication>
 #include <QFontDatabase>

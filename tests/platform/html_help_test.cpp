@@ -1,5 +1,5 @@
-#include "platform/Html_Help.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/system/Html_Help.h"
 
 #include <QDesktopServices>
 #include <QDir>

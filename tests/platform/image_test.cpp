@@ -1,5 +1,5 @@
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
 
 #include <QImage>
 #include <QWidget>

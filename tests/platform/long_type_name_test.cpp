@@ -1,5 +1,5 @@
-#include "platform/Shell_File_Info.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/system/Shell_File_Info.h"
 #include "window/Get_FileVersionInfo.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // Separator lines of drop-down menus, and pictures scaled in proportion.
 
-#include "platform/TBitmap.h"
-#include "platform/TImage.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>

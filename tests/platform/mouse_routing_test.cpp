@@ -3,10 +3,10 @@
 // events, and a check box reports every release after it has handled the release itself.
 
 #include "Real_Input.h"
-#include "platform/TCheckBox.h"
-#include "platform/TForm.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TForm.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
 
 #include <QMainWindow>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The pixel memory of bitmaps: black from the start without being written, memory only for the
 // pages that drawing touches, and all of it back to the system when a bitmap shrinks.
 
-#include "platform/Pixel_Store.h"
-#include "platform/TBitmap.h"
-#include "platform/TCanvas.h"
+#include "platform/widgets/Pixel_Store.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TCanvas.h"
 
 #include <gtest/gtest.h>
 

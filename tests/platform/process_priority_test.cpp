@@ -1,4 +1,4 @@
-#include "platform/Process_Priority.h"
+#include "platform/system/Process_Priority.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "platform/Shell_File_Info.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/system/Shell_File_Info.h"
 
 #include <QMimeDatabase>
 #include <gtest/gtest.h>

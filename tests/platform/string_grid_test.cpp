@@ -1,4 +1,4 @@
-#include "platform/TStringGrid.h"
+#include "platform/widgets/TStringGrid.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -1,6 +1,6 @@
-#include "platform/Version_Block_Parser.h"
-#include "platform/Version_Block_Writer.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/system/Version_Block_Parser.h"
+#include "platform/system/Version_Block_Writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/Version_Fixtures.h"
-#include "platform/Version_Resource.h"
+#include "platform/system/Version_Resource.h"
 
 #include <gtest/gtest.h>
 

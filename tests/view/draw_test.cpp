@@ -1,13 +1,13 @@
 #include "catalogue/Catalogue_Tables.h"
 #include "platform/Pixel_Picture.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TPanel.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 #include "view/Draw_Lines.h"
 #include "view/Draw_Stars.h"
 #include "view/Draw_View.h"
-#include "view/View_State.h"
-#include "window/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <gtest/gtest.h>

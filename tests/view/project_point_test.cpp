@@ -1,7 +1,7 @@
+#include "state/View_State.h"
 #include "view/Project_Point.h"
 #include "view/Star_Disc.h"
 #include "view/Truncate_To_Pixel.h"
-#include "view/View_State.h"
 
 #include <gtest/gtest.h>
 

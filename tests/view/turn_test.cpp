@@ -1,7 +1,7 @@
 #include "catalogue/Uxmar_Unit_Variables.h"
+#include "state/View_State.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"
-#include "view/View_State.h"
 
 #include <gtest/gtest.h>
 

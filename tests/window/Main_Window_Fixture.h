@@ -2,8 +2,8 @@
 
 #include "Redraw_Counter.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "platform/TApplication.h"
-#include "window/Main_Window_Globals.h"
+#include "platform/widgets/TApplication.h"
+#include "state/Main_Window_Globals.h"
 #include "window/TForm_Main.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "Scripted_Clock.h"
 
 #include "Redraw_Counter.h"
-#include "platform/Tick_Count.h"
-#include "view/View_State.h"
-#include "window/Main_Window_Globals.h"
+#include "platform/system/Tick_Count.h"
+#include "state/Main_Window_Globals.h"
+#include "state/View_State.h"
 #include "window/Swing.h"
 
 #include <QCoreApplication>

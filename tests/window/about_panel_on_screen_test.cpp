@@ -4,13 +4,13 @@
 // lies in a folder whose name is not in the locale's encoding.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TStringGrid.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/TTrackBar.h"
 
 #include <QFontMetrics>
 #include <QMimeDatabase>

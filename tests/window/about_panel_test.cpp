@@ -2,11 +2,11 @@
 // program that carries the program's version block.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TStringGrid.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TStringGrid.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -3,14 +3,14 @@
 // button's and check box's text has room inside its control.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TStringGrid.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/TTrackBar.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

@@ -5,12 +5,12 @@
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
+#include "state/View_State.h"
 #include "view/Project_Point.h"
 #include "view/Rotate_Lines.h"
 #include "view/Rotate_Stars.h"
 #include "view/Star_Disc.h"
 #include "view/Truncate_To_Pixel.h"
-#include "view/View_State.h"
 
 #include <QColor>
 #include <QDir>

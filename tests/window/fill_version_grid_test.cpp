@@ -1,6 +1,6 @@
-#include "platform/TApplication.h"
-#include "platform/TStringGrid.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/widgets/TApplication.h"
+#include "platform/widgets/TStringGrid.h"
 #include "window/Fill_VersionGrid.h"
 
 #include <QMimeDatabase>

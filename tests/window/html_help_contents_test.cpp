@@ -1,5 +1,5 @@
-#include "platform/TApplication.h"
 #include "platform/Version_Fixtures.h"
+#include "platform/widgets/TApplication.h"
 #include "window/HtmlHelpAPI.h"
 
 #include <QDesktopServices>

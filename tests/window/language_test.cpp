@@ -1,11 +1,11 @@
 // The two language commands.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "state/View_State.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the earlier frames behind.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
 #include "view/Draw_Lines.h"
 #include "view/Draw_Stars.h"
 

@@ -1,12 +1,12 @@
 // The layout at every change of the window's size.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/View_State.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Dragging the picture and turning the wheel, with real input at the window.
 
 #include "Interaction_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/View_State.h"
 
 #include <vector>
 

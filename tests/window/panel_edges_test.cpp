@@ -2,7 +2,7 @@
 // the about panel's raised one, all four sides, the last row and column included.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TPanel.h"
+#include "platform/widgets/TPanel.h"
 
 #include <QImage>
 #include <QPalette>

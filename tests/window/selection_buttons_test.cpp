@@ -1,9 +1,9 @@
 // "Alle", "Keine" and "Tierkreis", clicked with the mouse on the real main window.
 
 #include "Interaction_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TMenuItem.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TMenuItem.h"
 
 #include <vector>
 

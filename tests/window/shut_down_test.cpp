@@ -1,7 +1,7 @@
 // The exit command and the close box.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TMenuItem.h"
+#include "platform/widgets/TMenuItem.h"
 
 #include <QCloseEvent>
 

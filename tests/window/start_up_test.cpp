@@ -1,15 +1,15 @@
 // The main window right after start-up, and its 88 constellation boxes.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/View_State.h"
 
 #include <QCheckBox>
 #include <sys/resource.h>

@@ -1,15 +1,15 @@
 // The main window as its stored form describes it, before start-up changes anything.
 
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
-#include "platform/TPanel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TStringGrid.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TStringGrid.h"
+#include "platform/widgets/TTrackBar.h"
 #include "window/TForm_Main.h"
 
 #include <QAction>

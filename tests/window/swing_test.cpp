@@ -4,11 +4,11 @@
 
 #include "Interaction_Fixture.h"
 #include "Scripted_Clock.h"
-#include "platform/TCheckBox.h"
-#include "platform/TLabel.h"
-#include "platform/TMenuItem.h"
-#include "platform/TScrollBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TScrollBar.h"
+#include "state/View_State.h"
 #include "window/Swing.h"
 
 #include <QScrollBar>

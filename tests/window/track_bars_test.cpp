@@ -2,8 +2,8 @@
 // bar's tick marks the panels leave on the screen.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TPanel.h"
-#include "platform/TTrackBar.h"
+#include "platform/widgets/TPanel.h"
+#include "platform/widgets/TTrackBar.h"
 
 #include <QImage>
 #include <QStyle>

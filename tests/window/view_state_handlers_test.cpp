@@ -1,11 +1,11 @@
 // The bars' positions, the view state and the read-out labels, at the ends of every bar.
 
 #include "Main_Window_Fixture.h"
-#include "platform/TButton.h"
-#include "platform/TLabel.h"
-#include "platform/TScrollBar.h"
-#include "platform/TTrackBar.h"
-#include "view/View_State.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TLabel.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TTrackBar.h"
+#include "state/View_State.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
-#include "platform/TApplication.h"
-#include "platform/Tick_Count.h"
+#include "platform/system/Tick_Count.h"
+#include "platform/widgets/TApplication.h"
 #include "window/Wait_ms.h"
 
 #include <QCoreApplication>

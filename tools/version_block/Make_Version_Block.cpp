@@ -5,7 +5,7 @@
 //
 // The section is not loaded into memory: the version calls read it from the program file.
 
-#include "platform/Version_Block_Writer.h"
+#include "platform/system/Version_Block_Writer.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "TLabel.h"
 
-#include "Font_Substitutes.h"
 #include "Hooked_Widget.h"
+#include "platform/system/Font_Substitutes.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "TColor.h"
 #include "TComponent.h"
-#include "TRect.h"
 #include "TTypes.h"
+#include "platform/raster/TColor.h"
+#include "platform/raster/TRect.h"
 
 class TBitmap;
 

@@ -1,10 +1,10 @@
 #include "TForm.h"
 
-#include "Font_Substitutes.h"
 #include "Hooked_Widget.h"
 #include "Shift_State.h"
 #include "TApplication.h"
-#include "Window_Manager.h"
+#include "platform/system/Font_Substitutes.h"
+#include "platform/system/Window_Manager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,15 +2,15 @@
 // and which event runs which handler. Rows come in stacking order (a later child lies above an
 // earlier one); a parent comes before its children.
 
-#include "TForm_Main.h"
 #include "Stored_Form.h"
-#include "platform/TButton.h"
-#include "platform/TCheckBox.h"
-#include "platform/TImage.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
-#include "platform/TScrollBar.h"
-#include "platform/TStringGrid.h"
+#include "TForm_Main.h"
+#include "platform/widgets/TButton.h"
+#include "platform/widgets/TCheckBox.h"
+#include "platform/widgets/TImage.h"
+#include "platform/widgets/TMainMenu.h"
+#include "platform/widgets/TMenuItem.h"
+#include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TStringGrid.h"
 
 #include <array>
 #include <type_traits>

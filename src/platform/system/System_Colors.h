@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TColor.h"
+#include "platform/raster/TColor.h"
 
 #include <QColor>
 

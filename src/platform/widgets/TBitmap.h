@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Damage_Map.h"
-#include "Raster_Surface.h"
 #include "TCanvas.h"
 #include "TComponent.h"
 #include "TTypes.h"
+#include "platform/raster/Damage_Map.h"
+#include "platform/raster/Raster_Surface.h"
 
 #include <QImage>
 #include <string>

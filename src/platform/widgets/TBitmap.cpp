@@ -1,7 +1,7 @@
 #include "TBitmap.h"
 
-#include "Pixel_Runs.h"
 #include "Pixel_Store.h"
+#include "platform/raster/Pixel_Runs.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "TCanvas.h"
 
-#include "Pixel_Runs.h"
-#include "Raster_Ellipse.h"
-#include "Raster_Line.h"
 #include "TBitmap.h"
+#include "platform/raster/Pixel_Runs.h"
+#include "platform/raster/Raster_Ellipse.h"
+#include "platform/raster/Raster_Line.h"
 
 #include <QImage>
 #include <QPainter>
