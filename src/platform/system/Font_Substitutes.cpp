@@ -4,6 +4,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QStringList>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace {
 const QString Design_Family = QStringLiteral("MS Sans Serif");
@@ -24,8 +27,18 @@ QFont Pixel_Font(const std::string& family, int char_height, bool bold) {
     QFont font(QString::fromStdString(family));
     font.setPixelSize(char_height);
     font.setBold(bold);
-    if (font.family().compare(Design_Family, Qt::CaseInsensitive) == 0 &&
-        !QFontDatabase::hasFamily(Design_Family) && QFontInfo(font).family() == Narrowed_Substitute)
+    if (font.family().compare(Design_Family, Qt::CaseInsensitive) != 0)
+        return font;
+    // Asking the font system costs a match each time; a form asks for the same few fonts for
+    // many controls, so each answer is kept.
+    static std::mutex guard;
+    static std::map<std::pair<int, bool>, bool> narrowed;
+    const std::lock_guard lock(guard);
+    const auto [known, added] = narrowed.try_emplace({char_height, bold}, false);
+    if (added)
+        known->second = !QFontDatabase::hasFamily(Design_Family) &&
+                        QFontInfo(font).family() == Narrowed_Substitute;
+    if (known->second)
         font.setStretch(Substitute_Stretch);
     return font;
 }
