@@ -5,7 +5,6 @@
 #include <QFontInfo>
 #include <QStringList>
 #include <map>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -31,9 +30,8 @@ QFont Pixel_Font(const std::string& family, int char_height, bool bold) {
         return font;
     // Asking the font system costs a match each time; a form asks for the same few fonts for
     // many controls, so each answer is kept.
-    static std::mutex guard;
+    // Fonts are asked for on the user-interface thread only.
     static std::map<std::pair<int, bool>, bool> narrowed;
-    const std::lock_guard lock(guard);
     const auto [known, added] = narrowed.try_emplace({char_height, bold}, false);
     if (added)
         known->second = !QFontDatabase::hasFamily(Design_Family) &&
