@@ -1,5 +1,7 @@
 #include "Uxmar_On_X11.h"
 
+#include <QProcess>
+
 QProcessEnvironment Program_Environment(const X11_Session& x11) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11.Display()));
@@ -24,4 +26,13 @@ int Client_Top(const QImage& shot) {
         if (Is(shot.pixel(4, y), 0, 0, 0) && !Is(shot.pixel(4, y - 1), 0, 0, 0))
             return y - 1;
     return -1;
+}
+
+QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessEnvironment(Program_Environment(x11));
+    p.start(tool, arguments);
+    if (!p.waitForFinished(10000))
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }

@@ -4,6 +4,10 @@
 
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <thread>
 
 // The real program on a private X display: how to start it there and how to read its window
 // from the screen.
@@ -16,3 +20,18 @@ bool Is(QRgb p, int r, int g, int b);
 // The window's client area starts below the menu bar; the picture panel's bevel is its first
 // row, and the black picture begins right under it. -1 while no picture is on the screen.
 int Client_Top(const QImage& shot);
+
+// Runs an X client tool on the session's display and returns what it printed; empty when it
+// did not finish within ten seconds.
+QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments);
+
+// Polls until the condition holds or the time is up.
+template <typename Condition> bool Wait_For(Condition holds, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (holds())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}

@@ -16,27 +16,6 @@ namespace {
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
 
-// Runs an X client tool on the session's display and returns what it printed.
-QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments) {
-    QProcess p;
-    p.setProcessEnvironment(Program_Environment(x11));
-    p.start(tool, arguments);
-    if (!p.waitForFinished(10000))
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// Polls until the condition holds or the time is up.
-template <typename Condition> bool Wait_For(Condition holds, int seconds = 15) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 int Count_Colour(const QImage& shot, QRect area, QRgb colour) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)

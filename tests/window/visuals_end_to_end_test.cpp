@@ -19,24 +19,6 @@ namespace {
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
 
-void Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments) {
-    QProcess p;
-    p.setProcessEnvironment(Program_Environment(x11));
-    p.start(tool, arguments);
-    p.waitForFinished(10000);
-}
-
-// Polls until the condition holds or the time is up.
-template <typename Condition> bool Wait_For(Condition holds, int seconds = 15) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 bool Is_Ink(QRgb p) {
     return qGray(p) < 80;
 }

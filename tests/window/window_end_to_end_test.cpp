@@ -29,17 +29,6 @@ namespace {
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
 
-// Polls until the condition holds or the time is up.
-template <typename Condition> bool Wait_For(Condition holds, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
 void Save_Artifact(const QImage& shot, const char* name) {
     const QString artifacts = QStringLiteral(UXMAR_ARTIFACTS_DIR);
     QDir().mkpath(artifacts);
