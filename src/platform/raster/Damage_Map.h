@@ -33,18 +33,20 @@ struct Damage_Map {
         const unsigned piece = unsigned(x) >> Piece_Shift;
         Row(y)[piece >> 6] |= std::uint64_t(1) << (piece & 63);
     }
+    // The bits of word w that stand for pieces first..last (inclusive) of a row.
+    static std::uint64_t Pieces_In_Word(unsigned w, unsigned first, unsigned last) {
+        const unsigned lo = w == first >> 6 ? first & 63 : 0;
+        const unsigned hi = w == last >> 6 ? last & 63 : 63;
+        const std::uint64_t upto_hi = hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
+        return upto_hi & ~((std::uint64_t(1) << lo) - 1);
+    }
     // Columns [x_begin, x_end) of row y, already clipped to the bitmap and not empty.
     void Mark_Span(int y, int x_begin, int x_end) {
         const unsigned first = unsigned(x_begin) >> Piece_Shift;
         const unsigned last = unsigned(x_end - 1) >> Piece_Shift;
         std::uint64_t* row = Row(y);
-        for (unsigned w = first >> 6; w <= last >> 6; ++w) {
-            const unsigned lo = w == first >> 6 ? first & 63 : 0;
-            const unsigned hi = w == last >> 6 ? last & 63 : 63;
-            const std::uint64_t upto_hi =
-                hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
-            row[w] |= upto_hi & ~((std::uint64_t(1) << lo) - 1);
-        }
+        for (unsigned w = first >> 6; w <= last >> 6; ++w)
+            row[w] |= Pieces_In_Word(w, first, last);
     }
     // Pieces [first, end) of row y, which hold Base again.
     void Unmark_Pieces(int y, unsigned first, unsigned end) {
@@ -52,13 +54,8 @@ struct Damage_Map {
             return;
         const unsigned last = end - 1;
         std::uint64_t* row = Row(y);
-        for (unsigned w = first >> 6; w <= last >> 6; ++w) {
-            const unsigned lo = w == first >> 6 ? first & 63 : 0;
-            const unsigned hi = w == last >> 6 ? last & 63 : 63;
-            const std::uint64_t upto_hi =
-                hi == 63 ? ~std::uint64_t(0) : (std::uint64_t(2) << hi) - 1;
-            row[w] &= ~(upto_hi & ~((std::uint64_t(1) << lo) - 1));
-        }
+        for (unsigned w = first >> 6; w <= last >> 6; ++w)
+            row[w] &= ~Pieces_In_Word(w, first, last);
     }
     void Mark_Rect(int left, int top, int right, int bottom) {
         for (int y = top; y < bottom; ++y)
