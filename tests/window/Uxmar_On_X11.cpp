@@ -36,3 +36,11 @@ QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList&
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
+
+bool Start_On(const X11_Session& x11, QProcess& program, const QString& exe,
+              const QStringList& arguments) {
+    program.setProcessEnvironment(Program_Environment(x11));
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(exe, arguments);
+    return program.waitForStarted(10000);
+}

@@ -3,6 +3,7 @@
 #include "X11_Session.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,11 @@ bool Is(QRgb p, int r, int g, int b);
 // The window's client area starts below the menu bar; the picture panel's bevel is its first
 // row, and the black picture begins right under it. -1 while no picture is on the screen.
 int Client_Top(const QImage& shot);
+
+// Starts a program on the session's display, its error output passed through; false when it
+// did not start within ten seconds.
+bool Start_On(const X11_Session& x11, QProcess& program, const QString& exe,
+              const QStringList& arguments = {});
 
 // Runs an X client tool on the session's display and returns what it printed; empty when it
 // did not finish within ten seconds.

@@ -29,10 +29,7 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     END_TO_END_NEEDS(x11.Missing({"xdotool", "xprop"}));
 
     QProcess program;
-    program.setProcessEnvironment(Program_Environment(x11));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(UXMAR_EXE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
 
     std::uint32_t window = 0;
     ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));

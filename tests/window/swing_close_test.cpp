@@ -30,10 +30,7 @@ class Swing_Close : public ::testing::Test {
 protected:
     void SetUp() override {
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
-        program.setProcessEnvironment(Program_Environment(x11));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(UXMAR_EXE), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         // The first frame: the picture below the menu bar, with Orion's blue lines in it.
         const auto deadline = Clock::now() + 30s;
         while (Clock::now() < deadline && program.state() == QProcess::Running) {

@@ -68,10 +68,7 @@ class Visible_Program : public ::testing::Test {
 protected:
     void SetUp() override {
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
-        program.setProcessEnvironment(Program_Environment(x11));
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QStringLiteral(UXMAR_EXE), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));
         ASSERT_TRUE(Wait_For([&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
         // The window fills the screen; the panels lie where the layout puts them.

@@ -54,10 +54,7 @@ QImage Settled_Screen(const X11_Session& x11, const QProcess& program) {
 // Runs the program with the arguments until its first frame has settled; the screen then.
 QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments) {
     QProcess program;
-    program.setProcessEnvironment(Program_Environment(x11));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(UXMAR_EXE), arguments);
-    if (!program.waitForStarted(10000))
+    if (!Start_On(x11, program, QStringLiteral(UXMAR_EXE), arguments))
         return {};
     const QImage shot = Settled_Screen(x11, program);
     const std::uint32_t window = x11.Window_Of(program.processId());
@@ -318,10 +315,7 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
 
     QProcess program;
-    program.setProcessEnvironment(Program_Environment(x11));
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(UXMAR_EXE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     xcb_window_t window = 0;
     ASSERT_TRUE(Wait_For([&] {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
