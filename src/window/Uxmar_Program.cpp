@@ -3,16 +3,35 @@
 
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
+#include "platform/system/Font_Configuration.h"
 #include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <system_error>
+#include <thread>
 
 int main(int argc, char* argv[]) {
-    Fill_Catalogue();
+    // The catalogue and the font configuration need nothing of Qt, and Qt spends its start-up
+    // mostly loading its display plug-in and waiting for the X server: both are prepared on a
+    // second thread meanwhile, and the program goes on only once that thread is done, before
+    // the application is initialised.
+    std::jthread start_up;
+    try {
+        start_up = std::jthread([] {
+            Fill_Catalogue();
+            Load_Font_Configuration();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the same work, one step after the other.
+        Fill_Catalogue();
+        Load_Font_Configuration();
+    }
     {
         TApplication application(argc, argv);
+        if (start_up.joinable())
+            start_up.join();
         // The program icon, for the window and the task bar.
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/uxmar/MAINICON.png")));
         Application->Initialize();

@@ -10,6 +10,10 @@ public:
     explicit Image_Widget(TImage* image) : Hooked_Widget<QWidget>(image), m_image(image) {}
 
 protected:
+    void resizeEvent(QResizeEvent* e) override {
+        Hooked_Widget<QWidget>::resizeEvent(e);
+        m_image->Update_Opaque();
+    }
     void paintEvent(QPaintEvent*) override {
         const TBitmap* bitmap = m_image->m_picture.Graphic();
         if (!bitmap || bitmap->Image().isNull())
@@ -82,7 +86,23 @@ TRect TImage::Dest_Rect() const {
 }
 
 void TImage::Picture_Changed() {
+    Update_Opaque();
     // A hidden image repaints when it is shown again; frames drawn into it meanwhile cost nothing.
     if (Visible() && Widget())
         Widget()->update();
+}
+
+void TImage::Update_Opaque() {
+    // Where the bitmap covers the whole control, Qt need not first paint what lies beneath it
+    // (the form's and the panel's background): on the picture panel that is most of the window.
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    const TBitmap* bitmap = m_picture.Graphic();
+    const TRect dest = Dest_Rect();
+    const bool covers = bitmap && !bitmap->Image().isNull() &&
+                        !bitmap->Image().hasAlphaChannel() && dest.Left <= 0 && dest.Top <= 0 &&
+                        dest.Right >= Width() && dest.Bottom >= Height();
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }

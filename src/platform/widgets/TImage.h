@@ -30,6 +30,7 @@ public:
 private:
     friend class Image_Widget;
     void Picture_Changed();
+    void Update_Opaque();
 
     TPicture m_picture;
     bool m_stretch{false};

@@ -44,7 +44,7 @@ private:
 };
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner, new Panel_Widget(this)) {
-    m_color = Widget()->palette().color(QPalette::Button);
+    SetColor(Widget()->palette().color(QPalette::Button));
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
@@ -55,6 +55,9 @@ void TPanel::SetBevelOuter(TBevelCut bevel) {
 
 void TPanel::SetColor(const QColor& color) {
     m_color = color;
+    // A panel fills all of itself with its colour; an opaque one hides whatever lies beneath,
+    // which Qt then need not paint first.
+    Widget()->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
     Widget()->update();
 }
 
