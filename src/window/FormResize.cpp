@@ -41,10 +41,10 @@ void TForm_Main::FormResize(TObject*) {
     // The picture inside the panel's bevel; a window too small for it leaves an empty picture.
     const int picture_width = Not_Negative(Panel_Bild->Width() - 2);
     const int picture_height = Not_Negative(Panel_Bild->Height() - 2);
-    for (TImage* buffer : Image_Buffer) {
-        buffer->Picture()->Bitmap()->SetWidth(picture_width);
-        buffer->Picture()->Bitmap()->SetHeight(picture_height);
-    }
+    // Both sides at once: the same bitmap as setting the width and then the height, without
+    // making and filling one of the intermediate size first.
+    for (TImage* buffer : Image_Buffer)
+        buffer->Picture()->Bitmap()->SetSize(picture_width, picture_height);
 
     Center_X = Panel_Bild->Width() / 2;
     Center_Y = Panel_Bild->Height() / 2;

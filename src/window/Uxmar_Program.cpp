@@ -4,6 +4,7 @@
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/system/Font_Configuration.h"
+#include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
 
@@ -13,20 +14,22 @@
 #include <thread>
 
 int main(int argc, char* argv[]) {
-    // The catalogue and the font configuration need nothing of Qt, and Qt spends its start-up
-    // mostly loading its display plug-in and waiting for the X server: both are prepared on a
-    // second thread meanwhile, and the program goes on only once that thread is done, before
-    // the application is initialised.
+    // The catalogue, the font configuration and the black that new pictures start from need
+    // nothing of Qt, and Qt spends its start-up loading its display plug-in and waiting for the
+    // X server: they are prepared on a second thread meanwhile, and the program goes on only
+    // once that thread is done, before the application is initialised.
     std::jthread start_up;
     try {
         start_up = std::jthread([] {
             Fill_Catalogue();
             Load_Font_Configuration();
+            Prepare_Pixel_Images();
         });
     } catch (const std::system_error&) {
         // No thread to be had: the same work, one step after the other.
         Fill_Catalogue();
         Load_Font_Configuration();
+        Prepare_Pixel_Images();
     }
     {
         TApplication application(argc, argv);

@@ -108,3 +108,7 @@ QImage Make_Pixel_Image(int width, int height) {
     }
     return image;
 }
+
+void Prepare_Pixel_Images() {
+    Black_Block();
+}

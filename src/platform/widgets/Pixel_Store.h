@@ -8,3 +8,7 @@
 // and that goes back to the system as soon as the image is freed. Null if the memory cannot be
 // had.
 QImage Make_Pixel_Image(int width, int height);
+
+// Makes the one block of black that every image maps, which the first image would otherwise
+// make. It needs nothing of Qt and may run on any thread, once or many times.
+void Prepare_Pixel_Images();
