@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 void Load_Font_Configuration() {
-    // Without a configuration fontconfig falls back to its built-in one when asked, as
-    // Qt would have it do.
+    // The result is Qt's to act on: should the configuration not load, Qt's own first request
+    // tries again and handles the failure as it always does.
     FcInit();
 }
