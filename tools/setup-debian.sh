@@ -6,11 +6,12 @@
 set -euo pipefail
 
 # Building and running the viewer. The xcb headers let it tell a bare X display from one with
-# a window manager; the fonts stand in for the ones its window was laid out with; the MIME
-# database names its file type in the about panel.
+# a window manager; fontconfig's headers let start-up read the font configuration ahead of Qt;
+# the fonts stand in for the ones its window was laid out with; the MIME database names its file
+# type in the about panel.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libfontconfig-dev
   fonts-dejavu-core fonts-liberation
   shared-mime-info
 )
