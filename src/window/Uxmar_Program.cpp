@@ -1,5 +1,6 @@
-// The program: the catalogue first, then the application object, the main window from its
-// stored form, and the message loop until the window is closed.
+// The program: the catalogue, filled beside Qt's own start-up and complete before the
+// application is initialised; then the main window from its stored form, and the message loop
+// until the window is closed.
 
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
@@ -18,18 +19,16 @@ int main(int argc, char* argv[]) {
     // nothing of Qt, and Qt spends its start-up loading its display plug-in and waiting for the
     // X server: they are prepared on a second thread meanwhile, and the program goes on only
     // once that thread is done, before the application is initialised.
-    std::jthread start_up;
-    try {
-        start_up = std::jthread([] {
-            Fill_Catalogue();
-            Load_Font_Configuration();
-            Prepare_Pixel_Images();
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: the same work, one step after the other.
+    const auto prepare = [] {
         Fill_Catalogue();
         Load_Font_Configuration();
         Prepare_Pixel_Images();
+    };
+    std::jthread start_up;
+    try {
+        start_up = std::jthread(prepare);
+    } catch (const std::system_error&) {
+        prepare(); // no thread to be had: the same work, before Qt's start-up
     }
     {
         TApplication application(argc, argv);
