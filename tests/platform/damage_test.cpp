@@ -232,4 +232,86 @@ TEST(DamageMap, BitmapsDrawnInAnyOrderMatchThePlainModel) {
     }
 }
 
+// A size change leaves the copy of what it keeps until the pixels are next looked at or drawn
+// on, and leaves it out when a whole fill or copy comes first. Chains of size changes, whole and
+// partial fills and copies, and lines, looked at only every few steps, must still match the
+// model exactly.
+TEST(DamageMap, BitmapsResizedBeforeAnyoneLooksMatchThePlainModel) {
+    std::mt19937 rng(23);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const TColor colors[] = {clBlack, clWhite, clRed, clBlue};
+    for (int run = 0; run < 40; ++run) {
+        TBitmap bitmaps[2];
+        Model models[2];
+        for (int i = 0; i < 2; ++i) {
+            bitmaps[i].SetSize(90, 10);
+            models[i].Resize(90, 10);
+        }
+        for (int step = 0; step < 60; ++step) {
+            const int i = pick(0, 1);
+            TCanvas& c = *bitmaps[i].Canvas();
+            Model& m = models[i];
+            const int W = bitmaps[i].Width(), H = bitmaps[i].Height();
+            c.Brush.Style = TBrushStyle::bsSolid;
+            switch (pick(0, 5)) {
+            case 0:
+            case 1: { // one side or both, to 0 at times; a chain keeps what every size shares
+                const int nw = pick(0, 8) ? pick(1, 140) : 0, nh = pick(0, 8) ? pick(1, 14) : 0;
+                switch (pick(0, 2)) {
+                case 0:
+                    bitmaps[i].SetWidth(nw);
+                    m.Resize(nw, H);
+                    break;
+                case 1:
+                    bitmaps[i].SetHeight(nh);
+                    m.Resize(W, nh);
+                    break;
+                default:
+                    bitmaps[i].SetSize(nw, nh);
+                    m.Resize(nw, nh);
+                    break;
+                }
+                break;
+            }
+            case 2: { // whole or partial, black or not
+                c.Brush.Color = colors[pick(0, 3)];
+                const TRect r =
+                    pick(0, 1) ? Rect(0, 0, W + pick(0, 2), H + pick(0, 2))
+                               : Rect(pick(-2, W), pick(-2, H), pick(0, W + 2), pick(0, H + 2));
+                c.FillRect(r);
+                m.Fill(r, c.Brush.Color);
+                break;
+            }
+            case 3: { // the frame's whole copy, or a part when the other is smaller
+                TBitmap& from = bitmaps[1 - i];
+                const TRect whole = Rect(0, 0, W, H);
+                c.CopyRect(whole, from.Canvas(), whole);
+                m.Copy_From(models[1 - i], whole, whole);
+                break;
+            }
+            default: {
+                c.Pen.Color = colors[pick(0, 3)];
+                const int x0 = pick(-20, 150), y0 = pick(-3, 16), x1 = pick(-20, 150),
+                          y1 = pick(-3, 16);
+                c.MoveTo(x0, y0);
+                c.LineTo(x1, y1);
+                m.Line(x0, y0, x1, y1, c.Pen.Color);
+                break;
+            }
+            }
+            if (step % 5 != 4)
+                continue;
+            for (int b = 0; b < 2; ++b) {
+                ASSERT_EQ(bitmaps[b].Width(), models[b].w);
+                ASSERT_EQ(bitmaps[b].Height(), models[b].h);
+                for (int y = 0; y < models[b].h; ++y)
+                    for (int x = 0; x < models[b].w; ++x)
+                        ASSERT_EQ(bitmaps[b].Canvas()->Pixels(x, y), models[b].At(x, y))
+                            << "run " << run << " step " << step << " bitmap " << b << " at " << x
+                            << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -181,4 +181,41 @@ TEST(PixelStore, ResizedBitmapsKeepTheirPixelsAndAddBlack) {
     }
 }
 
+TEST(PixelStore, AFrameAfterAResizeWritesNoneOfWhatTheResizeKept) {
+    // As when the window grows or shrinks: a back buffer and the picture, both drawn on at the
+    // old size, are resized (the picture a side at a time), and the next frame clears the one
+    // and copies into the other, whole. What the resize kept is painted over unseen and must not
+    // be written first.
+    TBitmap buffer, picture, next_frame;
+    for (TBitmap* b : {&buffer, &picture}) {
+        b->SetSize(3000, 2000);
+        TCanvas& c = *b->Canvas();
+        c.Pen.Color = clWhite;
+        for (int x = 100; x < 3000; x += 300) {
+            c.MoveTo(x, 0);
+            c.LineTo(x + 40, 1999);
+        }
+    }
+    next_frame.SetSize(2500, 1500);
+    // The old pixels stay in memory meanwhile, so that only what is written anew is counted.
+    const QImage old_buffer = buffer.Image();
+    const QImage old_picture = picture.Image();
+    const long before = Anonymous_Bytes();
+    ASSERT_GT(before, 0);
+    buffer.SetSize(2500, 1500);
+    buffer.Canvas()->Brush.Color = clBlack;
+    buffer.Canvas()->FillRect(Rect(0, 0, 4000, 2000));
+    picture.SetWidth(2500);
+    picture.SetHeight(1500);
+    picture.Canvas()->CopyRect(Rect(0, 0, 2500, 1500), next_frame.Canvas(), Rect(0, 0, 2500, 1500));
+    // Copying the kept lines first would write the pages they lie in again: 15 MB for each.
+    EXPECT_LT(Anonymous_Bytes() - before, 4 * MB);
+    std::size_t not_black = 0;
+    for (const TBitmap* b : {&buffer, &picture})
+        for (int y = 0; y < 1500; ++y)
+            for (int x = 0; x < 2500; ++x)
+                not_black += Raw(*b, x, y) != Black;
+    EXPECT_EQ(not_black, 0u);
+}
+
 } // namespace

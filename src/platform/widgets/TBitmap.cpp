@@ -36,6 +36,13 @@ void TBitmap::SetSize(int width, int height) {
     height = std::max(height, 0);
     if (width == m_width && height == m_height)
         return;
+    // What the new size keeps: of a copy still pending, only what every size since shares.
+    std::optional<Kept_Pixels> kept = std::move(m_kept);
+    if (!kept && !m_image.isNull()) {
+        const int old_width = m_image.width();
+        const int old_height = m_image.height();
+        kept = Kept_Pixels{std::move(m_image), std::move(m_damage), old_width, old_height};
+    }
     QImage resized;
     Damage_Map damage;
     if (width > 0 && height > 0) {
@@ -46,28 +53,15 @@ void TBitmap::SetSize(int width, int height) {
             damage.Resize(width, height);
             damage.Known = true;
             damage.Base = Opaque_Black;
-            const int keep_w = std::min(width, m_image.width());
-            const int keep_h = std::min(height, m_image.height());
-            const bool old_black = m_damage.Known && m_damage.Base == Opaque_Black;
-            // The new image is black already: of a bitmap known to be black around its marks
-            // only the marked pieces are copied (and marked), so that pages no drawing touched
-            // stay untouched; of any other bitmap the whole kept part.
-            for (int y = 0; keep_w > 0 && y < keep_h; ++y) {
-                auto* to = reinterpret_cast<std::uint32_t*>(resized.scanLine(y));
-                const auto* from = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
-                if (old_black) {
-                    For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, keep_w,
-                                        [&](int b, int e) {
-                                            Copy_Run(to + b, from + b, e - b);
-                                            damage.Mark_Span(y, b, e);
-                                        });
-                } else {
-                    std::memcpy(to, from, std::size_t(keep_w) * sizeof(std::uint32_t));
-                    damage.Mark_Span(y, 0, keep_w);
-                }
-            }
         }
     }
+    if (kept && !resized.isNull()) {
+        kept->Width = std::min(kept->Width, width);
+        kept->Height = std::min(kept->Height, height);
+    }
+    if (kept && (resized.isNull() || kept->Width == 0 || kept->Height == 0))
+        kept.reset();
+    m_kept = std::move(kept);
     m_image = std::move(resized);
     m_damage = std::move(damage);
     m_width = width;
@@ -77,7 +71,34 @@ void TBitmap::SetSize(int width, int height) {
     Changed();
 }
 
+void TBitmap::Copy_Kept() const {
+    if (!m_kept)
+        return;
+    Kept_Pixels kept = std::move(*m_kept);
+    m_kept.reset();
+    // The new image is black already: of a bitmap known to be black around its marks only the
+    // marked pieces are copied (and marked), so that pages no drawing touched stay untouched;
+    // of any other bitmap the whole kept part.
+    const bool old_black = kept.Damage.Known && kept.Damage.Base == Opaque_Black;
+    Damage_Map& old_damage = kept.Damage;
+    for (int y = 0; y < kept.Height; ++y) {
+        auto* to = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
+        const auto* from = reinterpret_cast<const std::uint32_t*>(kept.Image.constScanLine(y));
+        if (old_black) {
+            For_Each_Marked_Run(old_damage.Row(y), old_damage.Words_Per_Row, kept.Width,
+                                [&](int b, int e) {
+                                    Copy_Run(to + b, from + b, e - b);
+                                    m_damage.Mark_Span(y, b, e);
+                                });
+        } else {
+            std::memcpy(to, from, std::size_t(kept.Width) * sizeof(std::uint32_t));
+            m_damage.Mark_Span(y, 0, kept.Width);
+        }
+    }
+}
+
 Raster_Surface TBitmap::Surface() {
+    Copy_Kept();
     if (m_image.isNull())
         return {};
     // bits() unshares the image from any copy handed out since; the pixels stay the same, so
@@ -92,6 +113,9 @@ Raster_Surface TBitmap::Surface() {
 }
 
 void TBitmap::Fill_Whole(std::uint32_t color) {
+    // Every pixel is written over: what a size change kept need not be copied first. The new
+    // image is black and unmarked without it.
+    m_kept.reset();
     const Raster_Surface s = Surface();
     if (s.Empty())
         return;
@@ -115,6 +139,7 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
 }
 
 bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color) {
+    Copy_Kept();
     if (!m_damage.Known || m_damage.Base != color)
         return false;
     const Raster_Surface s = Surface();
@@ -138,10 +163,12 @@ bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::u
 }
 
 void TBitmap::Copy_Whole_From(TBitmap& source) {
-    const Raster_Surface to = Surface();
     const Raster_Surface from = source.Surface();
-    if (to.Empty() || from.Empty() || from.Width < to.Width || from.Height < to.Height)
+    if (m_image.isNull() || from.Empty() || from.Width < m_width || from.Height < m_height)
         return;
+    // Every pixel is written over: what a size change kept need not be copied first.
+    m_kept.reset();
+    const Raster_Surface to = Surface();
     const Damage_Map& theirs = source.m_damage;
     const int words = m_damage.Words_Per_Row; // never more than the source's: it is as wide
     const bool sparse = m_damage.Known && theirs.Known && m_damage.Base == theirs.Base;
@@ -204,6 +231,7 @@ bool TBitmap::LoadFromFile(const std::string& file) {
 }
 
 void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
+    Copy_Kept();
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_width);
@@ -213,6 +241,7 @@ void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
 }
 
 QImage& TBitmap::Image_For_Painting() {
+    Copy_Kept();
     m_image_handed_out = true;
     return m_image;
 }

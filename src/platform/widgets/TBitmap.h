@@ -7,6 +7,7 @@
 #include "platform/raster/Raster_Surface.h"
 
 #include <QImage>
+#include <optional>
 #include <string>
 
 // An off-screen picture: Width x Height opaque pixels in a QImage (Format_RGB32), drawn on
@@ -32,9 +33,13 @@ public:
     // The pixels as Qt shows them; a null image while either size is 0. Read only: all drawing
     // goes through the canvas.
     const QImage& Image() const {
+        Copy_Kept();
         m_image_handed_out = true;
         return m_image;
     }
+    // Whether the bitmap has pixels at all: false while either size is 0 or after a size whose
+    // memory could not be had. Looks at no pixel.
+    bool Has_Pixels() const { return !m_image.isNull(); }
 
     // Called after the size or any pixel changed (the picture that shows the bitmap repaints).
     TNotifyEvent OnChange;
@@ -61,11 +66,26 @@ private:
     void Mark_Painted(int left, int top, int right, int bottom);
     QImage& Image_For_Painting();
 
-    QImage m_image;
+    // A size change keeps the top-left pixels that both sizes share. Their copy into the new
+    // image waits until a pixel is next read or drawn, and is left out when a whole fill or a
+    // whole copy paints over them first, as every frame does: so the pages it would have
+    // written are never touched.
+    struct Kept_Pixels {
+        QImage Image;
+        Damage_Map Damage;
+        int Width{0};
+        int Height{0};
+    };
+    // Makes the pending copy, if any.
+    void Copy_Kept() const;
+
+    // Looking at the pixels makes the pending copy first, even through a const bitmap.
+    mutable std::optional<Kept_Pixels> m_kept;
+    mutable QImage m_image;
     int m_width{0};
     int m_height{0};
     mutable bool m_image_handed_out{false};
     Raster_Surface m_surface;
-    Damage_Map m_damage;
+    mutable Damage_Map m_damage;
     TCanvas m_canvas{*this};
 };

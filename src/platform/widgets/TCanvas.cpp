@@ -14,19 +14,22 @@
 void TCanvas::FillRect(const TRect& rect) {
     if (Brush.Style == TBrushStyle::bsClear)
         return;
-    const Raster_Surface s = m_bitmap.Surface();
+    // The sizes, not the pixels: a whole fill need not look at what a size change kept.
+    const int width = m_bitmap.Width();
+    const int height = m_bitmap.Height();
     const int left = std::max(rect.Left, 0);
     const int top = std::max(rect.Top, 0);
-    const int right = std::min(rect.Right, s.Width);
-    const int bottom = std::min(rect.Bottom, s.Height);
-    if (s.Empty() || left >= right || top >= bottom)
+    const int right = std::min(rect.Right, width);
+    const int bottom = std::min(rect.Bottom, height);
+    if (!m_bitmap.Has_Pixels() || left >= right || top >= bottom)
         return;
     const std::uint32_t color = To_Qt_Rgb(Brush.Color);
-    if (left == 0 && top == 0 && right == s.Width && bottom == s.Height) {
+    if (left == 0 && top == 0 && right == width && bottom == height) {
         m_bitmap.Fill_Whole(color);
     } else if (m_bitmap.Fill_Rect_Of_Base(left, top, right, bottom, color)) {
         // Around the marks the bitmap holds the colour already.
     } else {
+        const Raster_Surface s = m_bitmap.Surface();
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = s.Pixels + std::ptrdiff_t(y) * s.Stride;
             Fill_Run(row + left, right - left, color);
@@ -92,16 +95,19 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
     const std::int64_t sh = std::int64_t(src.Bottom) - src.Top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
         return;
-    const Raster_Surface to = m_bitmap.Surface();
-    const Raster_Surface from = source->m_bitmap.Surface();
-    if (to.Empty() || from.Empty())
+    TBitmap& target = m_bitmap;
+    TBitmap& origin = source->m_bitmap;
+    if (!target.Has_Pixels() || !origin.Has_Pixels())
         return;
-    const bool whole_from_origin = dest == Rect(0, 0, to.Width, to.Height) && src == dest &&
-                                   from.Width >= to.Width && from.Height >= to.Height;
+    const bool whole_from_origin = dest == Rect(0, 0, target.Width(), target.Height()) &&
+                                   src == dest && origin.Width() >= target.Width() &&
+                                   origin.Height() >= target.Height();
     if (whole_from_origin && source != this) {
         // The shape of every frame: the whole picture from the top left of the back buffer.
-        m_bitmap.Copy_Whole_From(source->m_bitmap);
+        target.Copy_Whole_From(origin);
     } else if (dw == sw && dh == sh) {
+        const Raster_Surface to = target.Surface();
+        const Raster_Surface from = origin.Surface();
         Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
     } else {
         // Stretching is rare (never in a frame of the sky view); Qt does it, nearest pixel.

@@ -100,9 +100,9 @@ void TImage::Update_Opaque() {
         return;
     const TBitmap* bitmap = m_picture.Graphic();
     const TRect dest = Dest_Rect();
-    const bool covers = bitmap && !bitmap->Image().isNull() && !bitmap->Image().hasAlphaChannel() &&
-                        dest.Left <= 0 && dest.Top <= 0 && dest.Right >= Width() &&
-                        dest.Bottom >= Height();
+    // A bitmap's pixels are opaque (RGB32) whenever it has any.
+    const bool covers = bitmap && bitmap->Has_Pixels() && dest.Left <= 0 && dest.Top <= 0 &&
+                        dest.Right >= Width() && dest.Bottom >= Height();
     if (widget->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
         widget->setAttribute(Qt::WA_OpaquePaintEvent, covers);
 }
