@@ -34,6 +34,14 @@ int main(int argc, char* argv[]) {
         TApplication application(argc, argv);
         if (start_up.joinable())
             start_up.join();
+        // Qt reads its list of the installed fonts at the form's first font; it is read beside
+        // the icon and the form's making instead. Should no thread be had, that first font
+        // reads it as always.
+        std::jthread font_list;
+        try {
+            font_list = std::jthread(Load_Font_List);
+        } catch (const std::system_error&) {
+        }
         // The program icon, for the window and the task bar.
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/uxmar/MAINICON.png")));
         Application->Initialize();
