@@ -1,11 +1,10 @@
 // The program: the catalogue, filled beside Qt's own start-up and complete before the
-// application is initialised; then the main window from its stored form, while Qt's font list
-// and session bus are made ready beside it, and the message loop until the window is closed.
+// application is initialised; Qt's font list, read beside the icon; then the main window from
+// its stored form, and the message loop until the window is closed.
 
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/system/Font_Configuration.h"
-#include "platform/system/Session_Bus.h"
 #include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TApplication.h"
 #include "state/Main_Window_Globals.h"
@@ -55,18 +54,15 @@ int main(int argc, char* argv[]) {
     {
         TApplication application(argc, argv);
         start_up.Join();
-        // Qt reads its list of the installed fonts at the form's first font, and connects to the
-        // session bus for its accessibility layer at the first control that shows a text: both
-        // are done beside the icon and the form's making instead, in the order they are needed.
-        Work_Beside qt_ahead([] {
-            Load_Font_List();
-            Connect_Session_Bus();
-        });
+        // Qt reads its list of the installed fonts at the form's first font; it is read beside
+        // the icon instead, and is complete before the form is made.
+        Work_Beside font_list(Load_Font_List);
         // The program icon, for the window and the task bar.
         QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/uxmar/MAINICON.png")));
         Application->Initialize();
         Application->SetHelpFile("UxmarDE.chm");
         Application->SetTitle("Uxmar");
+        font_list.Join();
         Application->CreateForm(Form_Main);
         Application->Run();
         // Leaving the block destroys the form with all its controls.
