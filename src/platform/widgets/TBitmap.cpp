@@ -55,12 +55,12 @@ void TBitmap::SetSize(int width, int height) {
             damage.Base = Opaque_Black;
         }
     }
-    if (kept && !resized.isNull()) {
+    if (kept) {
         kept->Width = std::min(kept->Width, width);
         kept->Height = std::min(kept->Height, height);
+        if (resized.isNull() || kept->Width == 0 || kept->Height == 0)
+            kept.reset();
     }
-    if (kept && (resized.isNull() || kept->Width == 0 || kept->Height == 0))
-        kept.reset();
     m_kept = std::move(kept);
     m_image = std::move(resized);
     m_damage = std::move(damage);
@@ -80,12 +80,11 @@ void TBitmap::Copy_Kept() const {
     // marked pieces are copied (and marked), so that pages no drawing touched stay untouched;
     // of any other bitmap the whole kept part.
     const bool old_black = kept.Damage.Known && kept.Damage.Base == Opaque_Black;
-    Damage_Map& old_damage = kept.Damage;
     for (int y = 0; y < kept.Height; ++y) {
         auto* to = reinterpret_cast<std::uint32_t*>(m_image.scanLine(y));
         const auto* from = reinterpret_cast<const std::uint32_t*>(kept.Image.constScanLine(y));
         if (old_black) {
-            For_Each_Marked_Run(old_damage.Row(y), old_damage.Words_Per_Row, kept.Width,
+            For_Each_Marked_Run(kept.Damage.Row(y), kept.Damage.Words_Per_Row, kept.Width,
                                 [&](int b, int e) {
                                     Copy_Run(to + b, from + b, e - b);
                                     m_damage.Mark_Span(y, b, e);
