@@ -218,4 +218,45 @@ TEST(PixelStore, AFrameAfterAResizeWritesNoneOfWhatTheResizeKept) {
     EXPECT_EQ(not_black, 0u);
 }
 
+TEST(PixelStore, TheFramesWholeCopyIntoThePictureShownWritesNoPage) {
+    // Frames as the sky view draws them: clear and draw one of two back buffers, copy it whole
+    // into the picture that is shown, take the other buffer next time. Both buffers have drawn
+    // once already, so their pages are written; the copies must add none of the picture's own.
+    constexpr int W = 1600, H = 1000;
+    TBitmap buffers[2], picture;
+    for (TBitmap* b : {&buffers[0], &buffers[1], &picture})
+        b->SetSize(W, H);
+    auto draw = [&](TBitmap& b, int frame) {
+        Fill(b, clBlack);
+        TCanvas& c = *b.Canvas();
+        c.Pen.Color = frame % 2 ? clBlue : clWhite;
+        for (int x = 20; x < W; x += 80) {
+            c.MoveTo(x, 0);
+            c.LineTo(x + 30, H - 1);
+        }
+    };
+    draw(buffers[0], 0);
+    draw(buffers[1], 1);
+    const long before = Anonymous_Bytes();
+    ASSERT_GT(before, 0);
+    for (int frame = 0; frame < 6; ++frame) {
+        TBitmap& back = buffers[frame % 2];
+        draw(back, frame);
+        picture.Canvas()->CopyRect(Rect(0, 0, W, H), back.Canvas(), Rect(0, 0, W, H));
+    }
+    // A copy of its own would write the pages of all 20 lines: 6 MB.
+    EXPECT_LT(Anonymous_Bytes() - before, 1 * MB);
+    // The picture shows the last frame, and drawing the next one into the other buffer, and
+    // then into the one it came from, leaves it as it was.
+    draw(buffers[0], 6);
+    Fill(buffers[1], clRed);
+    TBitmap expected;
+    expected.SetSize(W, H);
+    draw(expected, 5);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(picture.Canvas()->Pixels(x, y), expected.Canvas()->Pixels(x, y))
+                << x << "," << y;
+}
+
 } // namespace

@@ -96,12 +96,43 @@ void TBitmap::Copy_Kept() const {
     }
 }
 
-Raster_Surface TBitmap::Surface() {
+void TBitmap::Unshare(bool keep_pixels) {
+    if (m_image.isNull() || m_image.isDetached())
+        return;
+    QImage own = Make_Pixel_Image(m_width, m_height);
+    // Without memory for a store of its own, bits() has Qt copy the image instead.
+    if (own.isNull())
+        return;
+    Damage_Map black;
+    black.Resize(m_width, m_height);
+    black.Known = true;
+    black.Base = Opaque_Black;
+    if (keep_pixels)
+        m_kept = Kept_Pixels{std::move(m_image), std::move(m_damage), m_width, m_height};
+    m_image = std::move(own);
+    m_damage = std::move(black);
+    m_surface = {};
+    m_image_handed_out = true;
+    Copy_Kept();
+}
+
+Raster_Surface TBitmap::Read_Surface() const {
     Copy_Kept();
     if (m_image.isNull())
         return {};
-    // bits() unshares the image from any copy handed out since; the pixels stay the same, so
-    // the damage map stays true.
+    // constBits() leaves the image shared; the surface is only read from.
+    return {const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(m_image.constBits())),
+            m_image.width(), m_image.height(),
+            static_cast<std::ptrdiff_t>(m_image.bytesPerLine() / 4), &m_damage};
+}
+
+Raster_Surface TBitmap::Surface() {
+    Copy_Kept();
+    Unshare(true);
+    if (m_image.isNull())
+        return {};
+    // The image is this bitmap's own now, so bits() copies nothing; the pixels stay the same,
+    // so the damage map stays true.
     if (m_image_handed_out || !m_surface.Pixels) {
         m_surface = {reinterpret_cast<std::uint32_t*>(m_image.bits()), m_image.width(),
                      m_image.height(), static_cast<std::ptrdiff_t>(m_image.bytesPerLine() / 4),
@@ -112,9 +143,10 @@ Raster_Surface TBitmap::Surface() {
 }
 
 void TBitmap::Fill_Whole(std::uint32_t color) {
-    // Every pixel is written over: what a size change kept need not be copied first. The new
-    // image is black and unmarked without it.
+    // Every pixel is written over: what a size change kept, or pixels shared with another
+    // bitmap, need not be copied first. The new image is black and unmarked without them.
     m_kept.reset();
+    Unshare(false);
     const Raster_Surface s = Surface();
     if (s.Empty())
         return;
@@ -162,11 +194,19 @@ bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::u
 }
 
 void TBitmap::Copy_Whole_From(TBitmap& source) {
-    const Raster_Surface from = source.Surface();
+    const Raster_Surface from = source.Read_Surface();
     if (m_image.isNull() || from.Empty() || from.Width < m_width || from.Height < m_height)
         return;
     // Every pixel is written over: what a size change kept need not be copied first.
     m_kept.reset();
+    if (from.Width == m_width && from.Height == m_height) {
+        m_image = source.m_image;
+        m_damage = source.m_damage;
+        m_surface = {};
+        m_image_handed_out = true;
+        return;
+    }
+    Unshare(false);
     const Raster_Surface to = Surface();
     const Damage_Map& theirs = source.m_damage;
     const int words = m_damage.Words_Per_Row; // never more than the source's: it is as wide
@@ -241,6 +281,7 @@ void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
 
 QImage& TBitmap::Image_For_Painting() {
     Copy_Kept();
+    Unshare(true);
     m_image_handed_out = true;
     return m_image;
 }

@@ -60,7 +60,11 @@ private:
     // unless color is the one the bitmap has around its marks. Then only the marked pieces
     // inside are written, and those it covers whole are unmarked.
     bool Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color);
-    // This bitmap's whole area from the same area of source, which is at least as large.
+    // This bitmap's whole area from the same area of source, which is at least as large. Of a
+    // source of the same size the pixels are shared, not copied, until either bitmap is next
+    // drawn on: the frame's copy into the picture shown then writes no pixel at all, and the
+    // back buffer it came from is drawn on again only after the picture has moved on to the
+    // other one.
     void Copy_Whole_From(TBitmap& source);
     // After Qt itself painted into the rectangle.
     void Mark_Painted(int left, int top, int right, int bottom);
@@ -78,6 +82,13 @@ private:
     };
     // Makes the pending copy, if any.
     void Copy_Kept() const;
+    // Before a write: pixels shared with another bitmap, or with a copy of the image handed
+    // out, are first given a store of this bitmap's own. With keep_pixels they are copied into
+    // it (of a bitmap black around its marks only the marked pieces); without, the new store
+    // is left black and unmarked, for a caller that writes over every pixel.
+    void Unshare(bool keep_pixels);
+    // The pixels to read from, without unsharing them.
+    Raster_Surface Read_Surface() const;
 
     // Looking at the pixels makes the pending copy first, even through a const bitmap.
     mutable std::optional<Kept_Pixels> m_kept;

@@ -106,8 +106,9 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
         // The shape of every frame: the whole picture from the top left of the back buffer.
         target.Copy_Whole_From(origin);
     } else if (dw == sw && dh == sh) {
+        // The target first: a bitmap copying within itself reads what it now owns.
         const Raster_Surface to = target.Surface();
-        const Raster_Surface from = origin.Surface();
+        const Raster_Surface from = origin.Read_Surface();
         Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
     } else {
         // Stretching is rare (never in a frame of the sky view); Qt does it, nearest pixel.
