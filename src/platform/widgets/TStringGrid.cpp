@@ -1,6 +1,7 @@
 #include "TStringGrid.h"
 
 #include "Hooked_Widget.h"
+#include "TWinControl.h"
 
 #include <QHeaderView>
 #include <QStringDecoder>
@@ -20,10 +21,19 @@ QString Cell_Text(const std::string& text) {
     const QString decoded = locale_text.decode(bytes);
     return locale_text.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
+
+// Where the table is made: in its owner's widget, when the owner has one, so that the headers it
+// makes take their first measure in the owner's font. Without a parent they would measure in the
+// application's font, which nothing else on the form uses, and load it for that alone. The grid
+// takes its own parent when it is placed.
+QWidget* Maker_Widget(TComponent* owner) {
+    const auto* control = dynamic_cast<const TWinControl*>(owner);
+    return control ? control->Container_Widget() : nullptr;
+}
 } // namespace
 
 TStringGrid::TStringGrid(TComponent* owner)
-    : TControl(owner, new Hooked_Widget<QTableWidget>(this)) {
+    : TControl(owner, new Hooked_Widget<QTableWidget>(this, Maker_Widget(owner))) {
     QTableWidget* table = Table(this);
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
