@@ -29,13 +29,16 @@ QFont Pixel_Font(const std::string& family, int char_height, bool bold) {
     if (font.family().compare(Design_Family, Qt::CaseInsensitive) != 0)
         return font;
     // Asking the font system costs a match each time; a form asks for the same few fonts for
-    // many controls, so each answer is kept.
+    // many controls, so each answer is kept. Whether the design family is installed is asked
+    // once: Qt's list of the installed fonts is read once and never changes while the program
+    // runs, and each question walks all of it.
     // Fonts are asked for on the user-interface thread only.
     static std::map<std::pair<int, bool>, bool> narrowed;
     const auto [known, added] = narrowed.try_emplace({char_height, bold}, false);
-    if (added)
-        known->second = !QFontDatabase::hasFamily(Design_Family) &&
-                        QFontInfo(font).family() == Narrowed_Substitute;
+    if (added) {
+        static const bool design_installed = QFontDatabase::hasFamily(Design_Family);
+        known->second = !design_installed && QFontInfo(font).family() == Narrowed_Substitute;
+    }
     if (known->second)
         font.setStretch(Substitute_Stretch);
     return font;
