@@ -3,7 +3,6 @@
 
 #include "Stored_Form.h"
 #include "TForm_Main.h"
-#include "platform/system/Font_Substitutes.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TImage.h"
@@ -117,7 +116,7 @@ void Apply_String_Grid(TForm_Main&, TStringGrid& grid, const Stored_Control& row
     grid.SetDefaultColWidth(row.Default_Col_Width);
     grid.SetDefaultRowHeight(row.Default_Row_Height);
     if (row.Font)
-        grid.Widget()->setFont(Pixel_Font(row.Font->Name, -row.Font->Height, row.Font->Bold));
+        grid.SetFont(row.Font->Name, -row.Font->Height, row.Font->Bold);
 }
 
 void Apply_Main_Menu(TForm_Main&, TMainMenu& menu, const Stored_Control& row) {

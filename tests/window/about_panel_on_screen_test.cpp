@@ -37,6 +37,28 @@ QRect In_Window(TForm_Main* form, const TControl* control) {
     return QRect(w->mapTo(form->Window(), QPoint(0, 0)), w->size());
 }
 
+TEST_F(Main_Window, TheVersionGridsTableIsMadeWhenThePanelFirstShows) {
+    // Until then the grid's place is held by a plain widget, filled by the activation as the
+    // window comes up without anything being made.
+    Show_With_Client(1016, 749);
+    QWidget* place = static_cast<const TControl*>(form->StringGrid_VersionsInfo)->Widget();
+    EXPECT_EQ(place->findChild<QTableWidget*>(), nullptr);
+    EXPECT_FALSE(form->StringGrid_VersionsInfo->Cells(1, 1).empty());
+
+    form->Version1->Click();
+    const auto* table = place->findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(static_cast<QWidget*>(Grid_Table(form)), table);
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(table->geometry(), place->rect());
+    EXPECT_EQ(table->item(1, 1)->text().toStdString(), form->StringGrid_VersionsInfo->Cells(1, 1));
+    EXPECT_EQ(table->focusPolicy(), QTableWidget().focusPolicy());
+    // It follows the grid's bounds from then on.
+    form->StringGrid_VersionsInfo->SetWidth(200);
+    EXPECT_EQ(table->geometry(), place->rect());
+    EXPECT_EQ(table->width(), 200);
+}
+
 TEST_F(Main_Window, AboutPanelStaysWhereItIsAndAboveThePictureWhenTheWindowChangesSize) {
     Show_With_Client(1016, 749);
     form->Version1->Click();

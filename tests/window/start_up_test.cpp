@@ -8,6 +8,7 @@
 #include "platform/widgets/TMenuItem.h"
 #include "platform/widgets/TPanel.h"
 #include "platform/widgets/TScrollBar.h"
+#include "platform/widgets/TStringGrid.h"
 #include "platform/widgets/TTrackBar.h"
 #include "state/View_State.h"
 
@@ -185,6 +186,21 @@ TEST_F(Main_Window, FocusStartsOnTheSwingBoxAndTabRunsThroughTheRightPanelThenTh
     EXPECT_EQ(Next_Tab_Stop(CheckBox_Const[87]->Widget()), CheckBox_Const[88]->Widget());
     EXPECT_EQ(Next_Tab_Stop(CheckBox_Const[88]->Widget()), form->Button_Heliozentrisch->Widget());
     EXPECT_EQ(Next_Tab_Stop(form->Button_Heliozentrisch->Widget()), form->TrackBar_Azim->Widget());
+}
+
+TEST_F(Main_Window, TabRunsFromTheAboutButtonThroughTheVersionGridToTheRightPanel) {
+    form->Window()->show();
+    form->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+    form->Version1->Click();
+    QWidget* grid = form->StringGrid_VersionsInfo->Widget();
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_EQ(Next_Tab_Stop(form->Button_About_OK->Widget()), grid);
+    EXPECT_EQ(Next_Tab_Stop(grid), form->CheckBox_Swing1->Widget());
+    // The tab key itself gets there.
+    form->Button_About_OK->Widget()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "TStringGrid.h"
 
 #include "Hooked_Widget.h"
-#include "TWinControl.h"
+#include "platform/system/Font_Substitutes.h"
 
 #include <QHeaderView>
 #include <QStringDecoder>
@@ -9,10 +9,6 @@
 #include <algorithm>
 
 namespace {
-QTableWidget* Table(const TStringGrid* g) {
-    return static_cast<QTableWidget*>(g->Widget());
-}
-
 // 8-bit text is Latin-1, like every text of the class library, unless it is well formed in the
 // locale's encoding: the shell writes type names so, in every script.
 QString Cell_Text(const std::string& text) {
@@ -22,19 +18,28 @@ QString Cell_Text(const std::string& text) {
     return locale_text.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
 
-// Where the table is made: in its owner's widget, when the owner has one, so that the headers it
-// makes take their first measure in the owner's font. Without a parent they would measure in the
-// application's font, which nothing else on the form uses, and load it for that alone. The grid
-// takes its own parent when it is placed.
-QWidget* Maker_Widget(TComponent* owner) {
-    const auto* control = dynamic_cast<const TWinControl*>(owner);
-    return control ? control->Container_Widget() : nullptr;
-}
+// The table's own focus policy, which the stand-in holds for it until it is made, so that the
+// tab order puts the grid where the table belongs.
+constexpr Qt::FocusPolicy Table_Focus = Qt::StrongFocus;
 } // namespace
 
-TStringGrid::TStringGrid(TComponent* owner)
-    : TControl(owner, new Hooked_Widget<QTableWidget>(this, Maker_Widget(owner))) {
-    QTableWidget* table = Table(this);
+TStringGrid::TStringGrid(TComponent* owner) : TControl(owner, new Hooked_Widget<QWidget>(this)) {
+    TControl::Widget()->setFocusPolicy(Table_Focus);
+}
+
+QWidget* TStringGrid::Widget() const {
+    return Table();
+}
+
+QTableWidget* TStringGrid::Table() const {
+    if (m_table)
+        return m_table;
+    QWidget* stand_in = TControl::Widget();
+    // The table takes the stand-in's font from the start, so that its headers measure in it.
+    Apply_Font();
+    auto* table = new Hooked_Widget<QTableWidget>(const_cast<TStringGrid*>(this), stand_in);
+    m_table = table;
+    table->setGeometry(stand_in->rect());
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->horizontalHeader()->setMinimumSectionSize(0);
@@ -44,9 +49,41 @@ TStringGrid::TStringGrid(TComponent* owner)
     // A text wider than its cell is cut at the cell's edge, not shortened with an ellipsis.
     table->setTextElideMode(Qt::ElideNone);
     table->setWordWrap(false);
-    SetDefaultColWidth(m_default_col_width);
-    SetDefaultRowHeight(m_default_row_height);
+    table->horizontalHeader()->setDefaultSectionSize(m_default_col_width);
+    table->verticalHeader()->setDefaultSectionSize(m_default_row_height);
     Show_Cells();
+    // The table takes the stand-in's place in the tab order, and the focus given to the
+    // stand-in. (A widget passes a new focus policy on to its proxy: the stand-in's goes first.)
+    table->setFocusPolicy(stand_in->focusPolicy());
+    QWidget::setTabOrder(stand_in, table);
+    stand_in->setFocusPolicy(Qt::NoFocus);
+    stand_in->setFocusProxy(table);
+    // Made while the stand-in shows, the table has to be shown itself.
+    if (stand_in->isVisible())
+        table->show();
+    return table;
+}
+
+void TStringGrid::Widget_Shown() {
+    Table();
+}
+
+void TStringGrid::Widget_Resized() {
+    if (m_table)
+        m_table->setGeometry(TControl::Widget()->rect());
+}
+
+void TStringGrid::SetFont(const std::string& family, int char_height, bool bold) {
+    // Finding the font is left to the making of the table, which the font is for.
+    m_font = Font_Request{family, char_height, bold};
+    if (m_table)
+        Apply_Font();
+}
+
+void TStringGrid::Apply_Font() const {
+    if (m_font)
+        TControl::Widget()->setFont(Pixel_Font(m_font->Family, m_font->Char_Height, m_font->Bold));
+    m_font.reset();
 }
 
 void TStringGrid::SetColCount(int count) {
@@ -71,12 +108,14 @@ void TStringGrid::SetFixedRows(int count) {
 
 void TStringGrid::SetDefaultColWidth(int width) {
     m_default_col_width = std::max(0, width);
-    Table(this)->horizontalHeader()->setDefaultSectionSize(m_default_col_width);
+    if (m_table)
+        m_table->horizontalHeader()->setDefaultSectionSize(m_default_col_width);
 }
 
 void TStringGrid::SetDefaultRowHeight(int height) {
     m_default_row_height = std::max(0, height);
-    Table(this)->verticalHeader()->setDefaultSectionSize(m_default_row_height);
+    if (m_table)
+        m_table->verticalHeader()->setDefaultSectionSize(m_default_row_height);
 }
 
 std::string TStringGrid::Cells(int col, int row) const {
@@ -89,8 +128,10 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
     Show_Cell(col, row);
 }
 
-void TStringGrid::Show_Cells() {
-    QTableWidget* table = Table(this);
+void TStringGrid::Show_Cells() const {
+    QTableWidget* table = m_table;
+    if (!table)
+        return;
     table->setColumnCount(m_col_count);
     table->setRowCount(m_row_count);
     for (int row = 0; row < m_row_count; ++row)
@@ -98,10 +139,10 @@ void TStringGrid::Show_Cells() {
             Show_Cell(col, row);
 }
 
-void TStringGrid::Show_Cell(int col, int row) {
-    if (col < 0 || row < 0 || col >= m_col_count || row >= m_row_count)
+void TStringGrid::Show_Cell(int col, int row) const {
+    QTableWidget* table = m_table;
+    if (!table || col < 0 || row < 0 || col >= m_col_count || row >= m_row_count)
         return;
-    QTableWidget* table = Table(this);
     QTableWidgetItem* item = table->item(row, col);
     if (!item) {
         item = new QTableWidgetItem;
