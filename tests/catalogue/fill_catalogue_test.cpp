@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -318,6 +322,40 @@ TEST(FillCatalogue, DerivesEveryStarAndBothEndsOfEveryLineFromTheirOwnValues) {
         }
     }
     EXPECT_EQ(wrong, 0) << "derived values that differ from their own derivation";
+}
+
+// Every turn of the view writes all the tables. A fork (Qt's, to launch the session bus) must not
+// make those writes fault page by page afterwards.
+TEST(FillCatalogue, KeepsTheTablesOutOfChildProcessesSoWritesAfterAForkTakeNoFaults) {
+    Fill_Catalogue();
+    auto write_all = [] {
+        for (int k = 1; k <= Max_Const; ++k) {
+            for (int j = 1; j <= Max_Stars; ++j) {
+                volatile float* field = &Const_Stars[k].Stars[j].ViewX;
+                *field = *field + 0.0f;
+            }
+            for (int j = 1; j <= Max_Lines; ++j) {
+                volatile float* field = &Const_Lines[k].Lines[j].ViewX1;
+                *field = *field + 0.0f;
+            }
+        }
+    };
+    auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    write_all();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const long before = faults();
+    write_all();
+    // The tables span about 800 pages; only the two at their ends may be shared with others.
+    EXPECT_LT(faults() - before, 8);
 }
 
 TEST(FreeGlobals, EmptiesTheStringsAndLeavesEveryNumber) {
