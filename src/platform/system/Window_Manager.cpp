@@ -100,10 +100,13 @@ QRect Window_Client_Area(const QWindow* window) {
     if (xcb_connection_t* c = X_Connection()) {
         const auto id = static_cast<xcb_window_t>(window->winId());
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_get_geometry_reply_t* size =
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
-            c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+        // Both questions go out before either answer is awaited: one round trip, not two.
+        const xcb_get_geometry_cookie_t size_asked = xcb_get_geometry(c, id);
+        const xcb_translate_coordinates_cookie_t place_asked =
+            xcb_translate_coordinates(c, id, screen->root, 0, 0);
+        xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, size_asked, nullptr);
+        xcb_translate_coordinates_reply_t* place =
+            xcb_translate_coordinates_reply(c, place_asked, nullptr);
         QRect area;
         if (size && place)
             area = QRect(place->dst_x, place->dst_y, size->width, size->height);
