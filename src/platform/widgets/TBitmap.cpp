@@ -29,6 +29,15 @@ void Prefetch_Marked(const Damage_Map& map, const std::uint64_t* marks, int widt
 std::uint32_t* Row_Of(const Raster_Surface& s, int y) {
     return s.Pixels + std::ptrdiff_t(y) * s.Stride;
 }
+
+// The damage map of a new store, which is black and has no marks.
+Damage_Map Black_Damage(int width, int height) {
+    Damage_Map damage;
+    damage.Resize(width, height);
+    damage.Known = true;
+    damage.Base = Opaque_Black;
+    return damage;
+}
 } // namespace
 
 void TBitmap::SetSize(int width, int height) {
@@ -49,11 +58,8 @@ void TBitmap::SetSize(int width, int height) {
         resized = Make_Pixel_Image(width, height);
         // A size that cannot be allocated leaves a null image: the bitmap then shows and draws
         // nothing.
-        if (!resized.isNull()) {
-            damage.Resize(width, height);
-            damage.Known = true;
-            damage.Base = Opaque_Black;
-        }
+        if (!resized.isNull())
+            damage = Black_Damage(width, height);
     }
     if (kept) {
         kept->Width = std::min(kept->Width, width);
@@ -103,14 +109,10 @@ void TBitmap::Unshare(bool keep_pixels) {
     // Without memory for a store of its own, bits() has Qt copy the image instead.
     if (own.isNull())
         return;
-    Damage_Map black;
-    black.Resize(m_width, m_height);
-    black.Known = true;
-    black.Base = Opaque_Black;
     if (keep_pixels)
         m_kept = Kept_Pixels{std::move(m_image), std::move(m_damage), m_width, m_height};
     m_image = std::move(own);
-    m_damage = std::move(black);
+    m_damage = Black_Damage(m_width, m_height);
     m_surface = {};
     m_image_handed_out = true;
     Copy_Kept();
