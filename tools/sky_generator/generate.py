@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Generates src/catalogue/Builtin_Stars.cpp, Builtin_Lines.cpp and SKY_PROVENANCE.md from public
-star data. Every rule the tables must keep is checked first; nothing is written when one fails.
+star data. Every rule the tables must keep is checked first, and the files are checked again as
+written, beside the tree; nothing reaches the tree when a check fails.
 Run it through tools/generate_sky.sh, which installs the sources."""
 
 import argparse
 import hashlib
 import os
+import shutil
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,6 +25,41 @@ import table_writer  # noqa: E402
 
 def sha256(path):
     return hashlib.sha256(open(path, "rb").read()).hexdigest()
+
+
+def require_reasons(rules, figures, reasons):
+    """Stops on a departure from a rule or a figure that carries no reason, and warns about a
+    reason kept for one that no longer departs, so that the list does not outlive the data."""
+    for rid, what in sky_rules.stale_reasons(rules, figures, reasons):
+        print(f"generate.py: warning: sky_rules.REASONS keeps a reason for `{rid}`, {what}",
+              file=sys.stderr)
+    unexplained = sky_rules.unexplained(rules, figures, reasons)
+    if unexplained:
+        sys.exit("generate.py: departures without a reason in sky_rules.REASONS, nothing written: "
+                 + ", ".join(unexplained))
+
+
+def publish(catalogue_dir, outputs, measured):
+    """Writes the outputs (file name -> text) into a folder of their own beside the tables,
+    measures the tables written there against the measurement of the built sky, and only then
+    moves them into place. The folder lies in catalogue_dir so that each move is a rename; on
+    any failure the tree stays as it was and the folder is removed."""
+    work = tempfile.mkdtemp(prefix=".generate_sky.", dir=catalogue_dir)
+    try:
+        for name, text in outputs.items():
+            with open(os.path.join(work, name), "w", newline="\n") as f:
+                f.write(text)
+        # The report speaks of the tables as written: measure them again from the files.
+        if sky_rules.measure(sky_rules.from_sources(catalogue_dir, tables_dir=work)) != measured:
+            sys.exit("generate.py: the written tables measure differently from the built sky, "
+                     "nothing written")
+        for name in outputs:
+            written, target = os.path.join(work, name), os.path.join(catalogue_dir, name)
+            if os.path.exists(target):
+                shutil.copymode(target, written)
+            os.replace(written, target)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
@@ -47,10 +85,7 @@ def main():
     except (sky_builder.Build_Error, sky_checks.Check_Failed) as e:
         sys.exit(f"generate.py: the sky breaks its rules, nothing written:\n{e}")
     rules, stated_figures = sky_rules.measure(sky_rules.from_sky(sky))
-    unexplained = sky_rules.unexplained(rules, stated_figures)
-    if unexplained:
-        sys.exit("generate.py: departures without a reason in sky_rules.REASONS, nothing written: "
-                 + ", ".join(unexplained))
+    require_reasons(rules, stated_figures, sky_rules.REASONS)
 
     cat_files = sky_inputs.CATALOGUE_FILES + ["hip_pm.dat"]
     sources = [
@@ -74,12 +109,7 @@ def main():
             sky, sources, sky.line_notes, stats,
             table_writer.stated_section(rules, stated_figures, sky_rules.REASONS)),
     }
-    for name, text in outputs.items():
-        with open(os.path.join(args.catalogue_dir, name), "w", newline="\n") as f:
-            f.write(text)
-    # The report speaks of the tables as written: measure them again from the files.
-    if sky_rules.measure(sky_rules.from_sources(args.catalogue_dir)) != (rules, stated_figures):
-        sys.exit("generate.py: the written tables measure differently from the built sky")
+    publish(args.catalogue_dir, outputs, (rules, stated_figures))
     print(f"generate.py: wrote {', '.join(outputs)} to {args.catalogue_dir}")
 
 

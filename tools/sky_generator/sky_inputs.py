@@ -14,8 +14,9 @@ CATALOGUE_FILES = ["stars_0_0v0_8.cat", "stars_1_0v0_8.cat"]
 
 def read_constellation_table(path):
     """The 88 rows (abbreviation, stars, lines) of the program's own constellation table."""
-    rows = [(m.group(1), int(m.group(2)), int(m.group(3)))
-            for m in re.finditer(r'\{"(\w+)", (\d+), (\d+)\}', open(path).read())]
+    with open(path) as f:
+        rows = [(m.group(1), int(m.group(2)), int(m.group(3)))
+                for m in re.finditer(r'\{"(\w+)", (\d+), (\d+)\}', f.read())]
     if len(rows) != 88:
         raise SystemExit(f"{path}: expected 88 constellations, found {len(rows)}")
     return rows

@@ -628,14 +628,23 @@ REASONS = {
 }
 for _low in ("0", "1", "2", "3", "4", "5", "6"):
     REASONS[f"mag-from-{_low}"] = REAL_MAGS
-for _r in range(8):
+for _r in range(6):
     REASONS[f"radius-{_r}"] = REAL_MAGS + " (the radius follows from Mag)"
 
 
-def unexplained(rules, figures):
+def unexplained(rules, figures, reasons=REASONS):
     """The departures that carry no reason."""
-    return ([rid for rid, _, places in rules if places and rid not in REASONS]
-            + [fid for fid, _, stated, here in figures if stated != here and fid not in REASONS])
+    return ([rid for rid, _, places in rules if places and rid not in reasons]
+            + [fid for fid, _, stated, here in figures if stated != here and fid not in reasons])
+
+
+def stale_reasons(rules, figures, reasons=REASONS):
+    """The reasons kept for what does not depart: (id, why the reason is stale)."""
+    departs = ({rid for rid, _, places in rules if places}
+               | {fid for fid, _, stated, here in figures if stated != here})
+    measured = {rid for rid, _, _ in rules} | {fid for fid, _, _, _ in figures}
+    return [(rid, "which no longer departs" if rid in measured else "which names no rule or figure")
+            for rid in reasons if rid not in departs]
 
 
 def measure(sky):
@@ -653,15 +662,16 @@ def from_sky(sky):
     return Sky_Tables(sky.table, stars, lines)
 
 
-def from_sources(catalogue_dir):
-    """The tables as committed in Builtin_Stars.cpp and Builtin_Lines.cpp."""
+def from_sources(catalogue_dir, tables_dir=None):
+    """The tables as committed in Builtin_Stars.cpp and Builtin_Lines.cpp, or as written into
+    tables_dir, numbered by the constellation table of catalogue_dir."""
     import sky_inputs
     table = sky_inputs.read_constellation_table(os.path.join(catalogue_dir, "Constellation_Table.cpp"))
     row = re.compile(r"^\s*\{([^}]*)\},$", re.M)
 
     def values(name):
-        return [[t.strip().rstrip("f") for t in m.group(1).split(",")]
-                for m in row.finditer(open(os.path.join(catalogue_dir, name)).read())]
+        with open(os.path.join(tables_dir or catalogue_dir, name)) as f:
+            return [[t.strip().rstrip("f") for t in m.group(1).split(",")] for m in row.finditer(f.read())]
     star_rows = iter(values("Builtin_Stars.cpp"))
     line_rows = iter(values("Builtin_Lines.cpp"))
     stars, lines = {}, {}
