@@ -1,8 +1,8 @@
-// The built-in sky against the ranges, relations and figures it is meant to keep. Each rule and
-// figure is measured here on the compiled tables and compared with the list that the generator
-// wrote into SKY_PROVENANCE.md: a rule holds for every row or is listed with the number of rows
-// that break it, and a figure's value is the one the report gives. The report and the tables
-// cannot drift apart without one of these tests failing.
+// The built-in sky against its target ranges, relations and figures. Each rule and figure is
+// measured here on the compiled tables and compared with the list that the generator wrote into
+// SKY_PROVENANCE.md: a rule holds for every row or is listed with the number of rows that break
+// it, and a figure's value is the one the report gives. The report and the tables cannot drift
+// apart without one of these tests failing.
 #include "catalogue/Builtin_Content.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 
@@ -834,7 +834,7 @@ std::map<std::string, std::function<std::string()>> Figures() {
     return f;
 }
 
-// The two tables of the report: rule -> (breaks, why) and figure -> (stated, here, why).
+// The two tables of the report: rule -> (breaks, why) and figure -> (target, here, why).
 struct Report {
     std::map<std::string, std::pair<long long, std::string>> rules;
     std::map<std::string, std::tuple<std::string, std::string, std::string>> figures;
@@ -911,19 +911,19 @@ TEST(SkyDepartures, EveryRuleHoldsOrBreaksAsOftenAsTheReportSays) {
     }
 }
 
-// A figure has the value the report gives; where that differs from the stated one, the report
-// says why.
+// A figure has the value the report gives; where that differs from its target, the report says
+// why.
 TEST(SkyDepartures, EveryFigureHasTheValueTheReportGives) {
     const Report report = Read_Report(Report_Text());
     for (const auto& [id, measure] : Figures()) {
         const auto it = report.figures.find(id);
         if (it == report.figures.end())
             continue;
-        const auto& [stated, here, why] = it->second;
+        const auto& [target, here, why] = it->second;
         EXPECT_EQ(measure(), here) << "figure " << id;
-        if (stated != here) {
+        if (target != here) {
             EXPECT_FALSE(why.empty())
-                << "figure " << id << " differs from " << stated << " without a reason";
+                << "figure " << id << " differs from its target " << target << " without a reason";
         }
     }
 }

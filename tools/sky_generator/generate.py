@@ -84,8 +84,8 @@ def main():
         stats = sky_checks.check(sky)
     except (sky_builder.Build_Error, sky_checks.Check_Failed) as e:
         sys.exit(f"generate.py: the sky breaks its rules, nothing written:\n{e}")
-    rules, stated_figures = sky_rules.measure(sky_rules.from_sky(sky))
-    require_reasons(rules, stated_figures, sky_rules.REASONS)
+    rules, target_figures = sky_rules.measure(sky_rules.from_sky(sky))
+    require_reasons(rules, target_figures, sky_rules.REASONS)
 
     cat_files = sky_inputs.CATALOGUE_FILES + ["hip_pm.dat"]
     sources = [
@@ -107,9 +107,9 @@ def main():
         "Builtin_Lines.cpp": table_writer.line_source(sky),
         "SKY_PROVENANCE.md": table_writer.provenance(
             sky, sources, sky.line_notes, stats,
-            table_writer.stated_section(rules, stated_figures, sky_rules.REASONS)),
+            table_writer.target_section(rules, target_figures, sky_rules.REASONS)),
     }
-    publish(args.catalogue_dir, outputs, (rules, stated_figures))
+    publish(args.catalogue_dir, outputs, (rules, target_figures))
     print(f"generate.py: wrote {', '.join(outputs)} to {args.catalogue_dir}")
 
 

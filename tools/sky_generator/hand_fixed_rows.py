@@ -70,7 +70,7 @@ FIXED_LINES = [
     ("Eri", 27, "1.3489", "-0.1528", "1707.63", "1.2138", "-0.2496", "108.47"),
     ("Vul", 1, "5.0994", "0.4305", "302.84", "5.2408", "0.4844", "225.4"),
 ]
-# Star numbers stated for the ends of lines not spelled out above: (constellation, line, end) ->
+# Target star numbers for the ends of lines not spelled out above: (constellation, line, end) ->
 # (constellation of the star, star number).
 NAMED_END_STARS = {
     ("Car", 14, 2): ("Pup", 1),

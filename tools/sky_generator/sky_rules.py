@@ -1,7 +1,8 @@
-"""The stated ranges, relations and figures of the built-in sky, measured on the tables.
+"""The built-in sky's target ranges, relations and figures, measured on the tables.
 
-Every rule is a statement each row (or block, or line end) should keep; measuring it gives the
-places that break it. Every figure is a stated count or place; measuring it gives this sky's own
+The targets are written down here by hand, from the design of the tables; the sources do not yield
+them. Every rule is a target each row (or block, or line end) should keep; measuring it gives the
+places that break it. Every figure is a target count or place; measuring it gives this sky's own
 value. The generator writes the result into the provenance report: a rule that breaks, or a figure
 that differs, must carry a reason below, or nothing is written. tests/catalogue/
 sky_departures_test.cpp measures the same list on the compiled tables and compares it with the
@@ -102,7 +103,7 @@ def _places(items, limit=6):
     return text + (f" and {len(items) - limit} more" if len(items) > limit else "")
 
 
-# Each rule: (id, statement, function(sky, ends) -> list of places that break it).
+# Each rule: (id, target, function(sky, ends) -> list of places that break it).
 def _star_rule(test):
     return lambda sky, ends: [f"{a} {j}" for a, j, s in sky.all_stars() if not test(*s)]
 
@@ -461,8 +462,8 @@ def _end_star_name(ends, abbrev, line, k):
     return "none"
 
 
-# Each figure: (id, statement, stated value, function(sky, ends) -> this sky's value), values as
-# the text the report and the test compare.
+# Each figure: (id, what it measures, target value, function(sky, ends) -> this sky's value),
+# values as the text the report and the test compare.
 def _figures(sky, ends):
     cap_stars = _count(sum(1 for _, _, s in sky.all_stars() if s[5].fraction() == CAP))
     below = max(s[5].fraction() for _, _, s in sky.all_stars() if s[5].fraction() < CAP)
@@ -491,10 +492,10 @@ def _figures(sky, ends):
         ("mag-negative", "the stars with a negative Mag", "Car 1, Cen 1, CMa 1",
          ", ".join(_stars_where(sky, lambda s: s[0].negative and s[0].units))),
     ]
-    for low, high, stated in (("-2", "-1", "1"), ("-1", "0", "2"), ("0", "1", "10"), ("1", "2", "36"),
+    for low, high, target in (("-2", "-1", "1"), ("-1", "0", "2"), ("0", "1", "10"), ("1", "2", "36"),
                               ("2", "3", "125"), ("3", "4", "355"), ("4", "5", "1107"),
                               ("5", "6", "3444"), ("6", "6.75", "6568")):
-        out.append((f"mag-from-{low}", f"stars with Mag from {low} to below {high}", stated,
+        out.append((f"mag-from-{low}", f"stars with Mag from {low} to below {high}", target,
                     _mag_bin(sky, low, high)))
     out += [
         ("mag-faintest", "stars with the faintest Mag, 6.74", "13",
@@ -523,8 +524,8 @@ def _figures(sky, ends):
         ("zeros-negative", "star values held as negative zero", "17", _zeros(sky, True)),
         ("zeros-positive", "star values held as positive zero", "12", _zeros(sky, False)),
     ]
-    for r, stated in enumerate(("7748", "2672", "834", "269", "94", "20", "9", "2")):
-        out.append((f"radius-{r}", f"stars drawn with radius {r}", stated, _count(radius.get(r, 0))))
+    for r, target in enumerate(("7748", "2672", "834", "269", "94", "20", "9", "2")):
+        out.append((f"radius-{r}", f"stars drawn with radius {r}", target, _count(radius.get(r, 0))))
     out += [
         ("mag-5.75", "stars with Mag exactly 5.75 (radius 1)", "43",
          _count(sum(1 for _, _, s in sky.all_stars() if s[0].fraction() == _fr("5.75")))),
@@ -572,7 +573,7 @@ def _figures(sky, ends):
 
 
 REAL_STARS = ("the rows not fixed by hand are real Hipparcos stars chosen by the IAU boundaries, "
-              "at their own parallaxes; nothing fits them to the stated count")
+              "at their own parallaxes; nothing fits them to the target count")
 REAL_MAGS = ("real Hipparcos magnitudes: 0.01 steps for a single star, 0.05 steps for a component "
              "of a multiple star")
 # Why a rule may break or a figure differ here. A departure without a reason stops the generator.
@@ -598,7 +599,7 @@ REASONS = {
     "absmag-largest": "real data: Mic 53 (HIP 105090) is a near dwarf at 12.9 ly; the range "
     "-8.69 .. 8.71 holds",
     "hip-different": "a HIP number repeats where Stellarium's star files hold several components "
-    "under it (and in the hand-fixed Her 28), less often than the stated count has it",
+    "under it (and in the hand-fixed Her 28), less often than the target count has it",
     "hip-rows-repeating": "as hip-different", "hip-groups-two": "as hip-different",
     "hip-blocks-repeating": "as hip-different", "hip-groups-ra-differs": "as hip-different",
     "zeros-negative": "AbsMag (19) and Dec (5) values that round to zero from below; the Dec of "
@@ -635,21 +636,21 @@ for _r in range(6):
 def unexplained(rules, figures, reasons=REASONS):
     """The departures that carry no reason."""
     return ([rid for rid, _, places in rules if places and rid not in reasons]
-            + [fid for fid, _, stated, here in figures if stated != here and fid not in reasons])
+            + [fid for fid, _, target, here in figures if target != here and fid not in reasons])
 
 
 def stale_reasons(rules, figures, reasons=REASONS):
     """The reasons kept for what does not depart: (id, why the reason is stale)."""
     departs = ({rid for rid, _, places in rules if places}
-               | {fid for fid, _, stated, here in figures if stated != here})
+               | {fid for fid, _, target, here in figures if target != here})
     measured = {rid for rid, _, _ in rules} | {fid for fid, _, _, _ in figures}
     return [(rid, "which no longer departs" if rid in measured else "which names no rule or figure")
             for rid in reasons if rid not in departs]
 
 
 def measure(sky):
-    """(rules, figures): rules as (id, statement, places that break it), figures as (id,
-    statement, stated, here)."""
+    """(rules, figures): rules as (id, target, places that break it), figures as (id, what it
+    measures, target, here)."""
     ends = _Ends(sky)
     rules = [(rid, text, fn(sky, ends)) for rid, text, fn in RULES]
     return rules, _figures(sky, ends)
@@ -694,5 +695,5 @@ if __name__ == "__main__":
     rules, figures = measure(from_sources(sys.argv[1]))
     for rid, text, places in rules:
         print(f"rule {rid}: {len(places)} {_places(places)}")
-    for fid, text, stated, here in figures:
-        print(f"figure {fid}: stated {stated} here {here}{'' if stated == here else '   <-- differs'}")
+    for fid, text, target, here in figures:
+        print(f"figure {fid}: target {target} here {here}{'' if target == here else '   <-- differs'}")
