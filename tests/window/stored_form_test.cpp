@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,7 +180,7 @@ TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
     EXPECT_EQ(form.StringGrid_VersionsInfo->FixedRows(), 0);
     EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultColWidth(), 165);
     EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultRowHeight(), 19);
-    EXPECT_TRUE(form.StringGrid_VersionsInfo->Widget()->font().bold());
+    EXPECT_TRUE(form.StringGrid_VersionsInfo->Table()->font().bold());
 
     // The 60 x 80 logo, scaled down in proportion to fit 26 x 33, at the top-left corner.
     EXPECT_EQ(form.Image_ZerkLogo->Picture()->Bitmap()->Width(), 60);
