@@ -7,15 +7,18 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,6 +109,48 @@ TEST_F(TrackBarTest, CodeReportsRealChangesUserReportsEveryNotification) {
     EXPECT_EQ(changes, 4);
     QTest::keyClick(w, Qt::Key_PageUp);
     EXPECT_EQ(bar->Position(), 3589);
+}
+
+// Sets the application's style for the test's span, and back to the one before on every way out.
+class Application_Style_Guard {
+public:
+    Application_Style_Guard() : m_name(QApplication::style()->name()) {}
+    ~Application_Style_Guard() { QApplication::setStyle(m_name); }
+    Application_Style_Guard(const Application_Style_Guard&) = delete;
+    Application_Style_Guard& operator=(const Application_Style_Guard&) = delete;
+
+private:
+    QString m_name;
+};
+
+TEST_F(TrackBarTest, EveryBarIsDrawnByOneStyleThatFollowsTheApplicationsStyle) {
+    const Application_Style_Guard guard;
+    auto* first = new TTrackBar(&form);
+    first->SetParent(&form);
+    first->SetThumbLength(30);
+    QStyle* style = first->Widget()->style();
+    EXPECT_NE(style, QApplication::style()); // the bars' own look on top of it
+    // A measure the two styles tell apart and that the track-bar style takes from its base.
+    const auto extent = [](const QStyle* s) {
+        return s->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nullptr);
+    };
+    const QStringList names = QStyleFactory::keys();
+    ASSERT_TRUE(names.contains(QStringLiteral("Windows")) &&
+                names.contains(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(extent(windows.get()), extent(fusion.get()));
+    for (const char* name : {"Windows", "Fusion", "Windows"}) {
+        QApplication::setStyle(QString::fromLatin1(name));
+        auto* later = new TTrackBar(&form);
+        later->SetParent(&form);
+        EXPECT_EQ(later->Widget()->style(), style) << name;
+        EXPECT_EQ(first->Widget()->style(), style) << name;
+        EXPECT_EQ(extent(style), extent(QApplication::style())) << name;
+        // Each bar keeps its own look.
+        EXPECT_EQ(style->pixelMetric(QStyle::PM_SliderThickness, nullptr, first->Widget()), 30);
+        EXPECT_EQ(style->pixelMetric(QStyle::PM_SliderThickness, nullptr, later->Widget()), 20);
+    }
 }
 
 TEST_F(TrackBarTest, VerticalBarHasMinAtTheTopAndDownMovesTowardsMax) {
