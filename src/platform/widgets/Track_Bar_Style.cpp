@@ -148,7 +148,13 @@ void Track_Bar_Style::drawComplexControl(ComplexControl control, const QStyleOpt
             if (marks != Marks::Top_Left)
                 line(ink, a, t + len + 1, a, t + len + Tick_Length);
         };
-        for (long long v = slider->minimum; v < slider->maximum; v += frequency)
+        // Ticks closer than a pixel fill every pixel between Min and Max whatever their step,
+        // and so does a step of the value a pixel stands for (rounded down): the same marks at
+        // one tick per pixel, however large the range.
+        const long long range = static_cast<long long>(slider->maximum) - slider->minimum;
+        const long long per_pixel = l.Travel > 0 ? range / l.Travel : range;
+        const long long step = std::max<long long>(frequency, per_pixel);
+        for (long long v = slider->minimum; v < slider->maximum; v += step)
             tick(static_cast<int>(v));
         tick(slider->maximum);
     }

@@ -16,7 +16,7 @@
 //     is centred on the channel and may reach past the control's far edge, which clips it;
 //   - a tick mark is 3 pixels long and ends one pixel before the thumb's side, one at every
 //     multiple of the frequency from Min and one at Max, each at the thumb's centre line for
-//     that position.
+//     that position; ticks closer than a pixel mark every pixel between Min and Max.
 // A click anywhere outside the thumb pages towards it, as on that desktop.
 //
 // One style serves every bar: what differs from bar to bar (its Look) the bar's widget holds.
