@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -152,11 +153,18 @@ TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
     EXPECT_EQ(form.ScrollBar_Angle->LargeChange(), 20);
     EXPECT_EQ(form.ScrollBar_Zoom->Max(), 1500);
     EXPECT_EQ(form.ScrollBar_Zoom->Position(), 800);
-    EXPECT_EQ(form.ScrollBar_Zoom->SmallChange(), 1);
     EXPECT_EQ(form.TrackBar_Incl->Max(), 1800);
     EXPECT_EQ(form.TrackBar_Incl->Position(), 900);
     EXPECT_EQ(form.TrackBar_Azim->Max(), 3600);
     EXPECT_EQ(form.TrackBar_Azim->Position(), 1800);
+    // Every bar starts at 0, and a scroll bar's arrows move it by one, as the widgets have it.
+    for (const TScrollBar* bar : {form.ScrollBar_Dist, form.ScrollBar_Angle, form.ScrollBar_Zoom}) {
+        const auto* widget = static_cast<const QScrollBar*>(bar->Widget());
+        EXPECT_EQ(widget->minimum(), 0) << bar->Name();
+        EXPECT_EQ(widget->singleStep(), 1) << bar->Name();
+    }
+    for (const TTrackBar* bar : {form.TrackBar_Incl, form.TrackBar_Azim})
+        EXPECT_EQ(static_cast<const QAbstractSlider*>(bar->Widget())->minimum(), 0) << bar->Name();
 
     // Labels keep their stored captions; right-aligned ones keep their stored right edge.
     EXPECT_EQ(form.Label4->Caption(), "Label4");
