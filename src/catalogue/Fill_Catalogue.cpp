@@ -103,7 +103,6 @@ void Derive_Positions() {
 }
 
 void Fill_Catalogue() {
-    Keep_Tables_From_Child_Processes();
     Fill_Stored_Values();
     Derive_Positions();
     Swing_Counter = 0;

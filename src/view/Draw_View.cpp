@@ -2,6 +2,7 @@
 
 #include "Draw_Lines.h"
 #include "Draw_Stars.h"
+#include "platform/widgets/Not_Negative.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TPanel.h"
 #include "state/Main_Window_Globals.h"
@@ -9,21 +10,14 @@
 
 #include <cstdint>
 
-namespace {
-// The picture's extent inside the panel's bevel. A panel narrower or lower than the bevel gives
-// an empty picture rather than a negative size.
-int Inside_Bevel(int panel_extent) {
-    return panel_extent > 2 ? panel_extent - 2 : 0;
-}
-} // namespace
-
 void Draw_View() {
     Image_Buffer[Buffer_Index]->Hide();
     Draw_Lines(Image_Buffer[Buffer_Index]);
     Draw_Stars(Image_Buffer[Buffer_Index]);
 
-    const int w = Inside_Bevel(Main_Sky_Picture->Panel_Bild->Width());
-    const int h = Inside_Bevel(Main_Sky_Picture->Panel_Bild->Height());
+    // The picture's extent inside the panel's bevel.
+    const int w = Not_Negative(Main_Sky_Picture->Panel_Bild->Width() - 2);
+    const int h = Not_Negative(Main_Sky_Picture->Panel_Bild->Height() - 2);
     Main_Sky_Picture->Image1->Picture()->Bitmap()->SetWidth(w);
     Main_Sky_Picture->Image1->Picture()->Bitmap()->SetHeight(h);
     const TRect source = Rect(0, 0, w, h);

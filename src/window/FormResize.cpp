@@ -3,6 +3,7 @@
 // recompute and redraw the view.
 
 #include "TForm_Main.h"
+#include "platform/widgets/Not_Negative.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
@@ -10,14 +11,6 @@
 #include "platform/widgets/TTrackBar.h"
 #include "state/Main_Window_Globals.h"
 #include "state/View_State.h"
-
-#include <algorithm>
-
-namespace {
-int Not_Negative(int size) {
-    return std::max(0, size);
-}
-} // namespace
 
 void TForm_Main::FormResize(TObject*) {
     Panel_Bild->SetAlign(TAlign::alNone);

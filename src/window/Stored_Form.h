@@ -9,6 +9,7 @@
 #include "platform/widgets/TTypes.h"
 
 #include <span>
+#include <stdexcept>
 #include <variant>
 
 class TForm_Main;
@@ -134,3 +135,13 @@ struct Stored_Form {
 
 // The main window as stored.
 extern const Stored_Form TFORM_MAIN;
+
+// A description that cannot be built: a row names a missing control or one of another kind, or
+// binds an event the control lacks or a handler of another type.
+class Stored_Form_Error : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Builds the form from the description; runs no handler. Throws Stored_Form_Error.
+void Load_Stored_Form(TForm_Main& form, const Stored_Form& stored);

@@ -26,7 +26,7 @@
 namespace {
 
 [[noreturn]] void Bad_Row(const std::string& what) {
-    throw std::logic_error("stored form: " + what);
+    throw Stored_Form_Error("stored form: " + what);
 }
 
 TComponent* Find(TForm_Main& form, const char* name) {
@@ -222,8 +222,13 @@ template <typename Event, typename Class> struct Owner_Of<Event Class::*> { usin
 // Connects the event to the handler of the type the row's kind of event needs: the first of
 // Slots whose class the target is. The handler runs on the form with the event's arguments.
 template <typename Handler, auto... Slots>
-void Bind_Event(TForm_Main& form, TComponent* target, const Stored_Event& event) {
-    const Handler handler = std::get<Handler>(event.Handler);
+void Bind_Event(TForm_Main& form, TComponent* target, const Stored_Event& event,
+                const char* event_name) {
+    const Handler* stored = std::get_if<Handler>(&event.Handler);
+    if (!stored)
+        Bad_Row(std::string(event.Control) + "." + event_name +
+                " is bound to a handler of another type");
+    const Handler handler = *stored;
     const auto run = [&form, handler](auto&&... arguments) {
         (form.*handler)(std::forward<decltype(arguments)>(arguments)...);
     };
@@ -239,20 +244,25 @@ void Bind_Event(TForm_Main& form, TComponent* target, const Stored_Event& event)
 
 struct Stored_Event_Entry {
     Stored_Event_Kind Event;
-    void (*Bind)(TForm_Main& form, TComponent* target, const Stored_Event& event);
+    const char* Name;
+    void (*Bind)(TForm_Main& form, TComponent* target, const Stored_Event& event,
+                 const char* event_name);
 };
 
 // In the order of Stored_Event_Kind.
 constexpr Stored_Event_Entry Event_Kinds[]{
-    {Stored_Event_Kind::OnCreate, Bind_Event<Notify_Handler, &TForm::OnCreate>},
-    {Stored_Event_Kind::OnClose, Bind_Event<Close_Handler, &TForm::OnClose>},
-    {Stored_Event_Kind::OnActivate, Bind_Event<Notify_Handler, &TForm::OnActivate>},
-    {Stored_Event_Kind::OnResize, Bind_Event<Notify_Handler, &TForm::OnResize>},
-    {Stored_Event_Kind::OnMouseWheel, Bind_Event<Wheel_Handler, &TForm::OnMouseWheel>},
-    {Stored_Event_Kind::OnMouseMove, Bind_Event<Mouse_Move_Handler, &TControl::OnMouseMove>},
-    {Stored_Event_Kind::OnMouseUp, Bind_Event<Mouse_Handler, &TControl::OnMouseUp>},
-    {Stored_Event_Kind::OnChange, Bind_Event<Notify_Handler, &TRange_Control::OnChange>},
-    {Stored_Event_Kind::OnClick,
+    {Stored_Event_Kind::OnCreate, "OnCreate", Bind_Event<Notify_Handler, &TForm::OnCreate>},
+    {Stored_Event_Kind::OnClose, "OnClose", Bind_Event<Close_Handler, &TForm::OnClose>},
+    {Stored_Event_Kind::OnActivate, "OnActivate", Bind_Event<Notify_Handler, &TForm::OnActivate>},
+    {Stored_Event_Kind::OnResize, "OnResize", Bind_Event<Notify_Handler, &TForm::OnResize>},
+    {Stored_Event_Kind::OnMouseWheel, "OnMouseWheel",
+     Bind_Event<Wheel_Handler, &TForm::OnMouseWheel>},
+    {Stored_Event_Kind::OnMouseMove, "OnMouseMove",
+     Bind_Event<Mouse_Move_Handler, &TControl::OnMouseMove>},
+    {Stored_Event_Kind::OnMouseUp, "OnMouseUp", Bind_Event<Mouse_Handler, &TControl::OnMouseUp>},
+    {Stored_Event_Kind::OnChange, "OnChange",
+     Bind_Event<Notify_Handler, &TRange_Control::OnChange>},
+    {Stored_Event_Kind::OnClick, "OnClick",
      Bind_Event<Notify_Handler, &TButton::OnClick, &TMenuItem::OnClick, &TCheckBox::OnClick>},
 };
 static_assert([] {
@@ -267,10 +277,14 @@ void Bind(TForm_Main& form, const Stored_Event& event) {
     const auto index = static_cast<std::size_t>(event.Event);
     if (index >= std::size(Event_Kinds))
         Bad_Row("unknown event");
-    Event_Kinds[index].Bind(form, target, event);
+    Event_Kinds[index].Bind(form, target, event, Event_Kinds[index].Name);
 }
 
-void Load(TForm_Main& form, const Stored_Form& stored) {
+} // namespace
+
+void Load_Stored_Form(TForm_Main& form, const Stored_Form& stored) {
+    // The pictures live in this static library; make sure they are linked and registered.
+    Q_INIT_RESOURCE(Uxmar_Pictures);
     form.SetName(stored.Name);
     form.SetCaption(stored.Caption);
     form.SetColor(Qt_Color(stored.Color));
@@ -299,10 +313,6 @@ void Load(TForm_Main& form, const Stored_Form& stored) {
         Bind(form, event);
 }
 
-} // namespace
-
 void TForm_Main::Load_Stored_Form() {
-    // The pictures live in this static library; make sure they are linked and registered.
-    Q_INIT_RESOURCE(Uxmar_Pictures);
-    Load(*this, TFORM_MAIN);
+    ::Load_Stored_Form(*this, TFORM_MAIN);
 }

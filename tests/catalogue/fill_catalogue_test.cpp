@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -324,38 +325,43 @@ TEST(FillCatalogue, DerivesEveryStarAndBothEndsOfEveryLineFromTheirOwnValues) {
     EXPECT_EQ(wrong, 0) << "derived values that differ from their own derivation";
 }
 
-// Every turn of the view writes all the tables. A fork (Qt's, to launch the session bus) must not
-// make those writes fault page by page afterwards.
-TEST(FillCatalogue, KeepsTheTablesOutOfChildProcessesSoWritesAfterAForkTakeNoFaults) {
+// A child process (Qt forks one to launch the session bus) inherits the tables like any other
+// memory: it can read and write them and end normally, running the static destructors, while
+// the parent's tables stay as they were.
+TEST(FillCatalogue, AForkedChildReadsAndWritesTheTablesAndExitsNormally) {
     Fill_Catalogue();
-    auto write_all = [] {
+    // The bits of one field of every record and the names' lengths, added up.
+    auto sum = [] {
+        std::uint64_t total = 0;
         for (int k = 1; k <= Max_Const; ++k) {
-            for (int j = 1; j <= Max_Stars; ++j) {
-                volatile float* field = &Const_Stars[k].Stars[j].ViewX;
-                *field = *field + 0.0f;
-            }
-            for (int j = 1; j <= Max_Lines; ++j) {
-                volatile float* field = &Const_Lines[k].Lines[j].ViewX1;
-                *field = *field + 0.0f;
-            }
+            for (int j = 1; j <= Max_Stars; ++j)
+                total += std::bit_cast<std::uint32_t>(Const_Stars[k].Stars[j].ViewX);
+            for (int j = 1; j <= Max_Lines; ++j)
+                total += std::bit_cast<std::uint32_t>(Const_Lines[k].Lines[j].ViewX1);
+            total += Const_Lines[k].Name.size();
         }
+        return total;
     };
-    auto faults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
-    write_all();
+    const std::uint64_t before = sum();
+    std::fflush(nullptr);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
+    if (child == 0) {
+        const bool read_alike = sum() == before;
+        for (int k = 1; k <= Max_Const; ++k) {
+            for (int j = 1; j <= Max_Stars; ++j)
+                Const_Stars[k].Stars[j].ViewX += 1.0f;
+            for (int j = 1; j <= Max_Lines; ++j)
+                Const_Lines[k].Lines[j].ViewX1 += 1.0f;
+            Const_Lines[k].Name += " (child)";
+        }
+        std::exit(read_alike ? 0 : 1);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    const long before = faults();
-    write_all();
-    // The tables span about 800 pages; only the two at their ends may be shared with others.
-    EXPECT_LT(faults() - before, 8);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child read other tables than its parent";
+    EXPECT_EQ(sum(), before) << "the child's writes reached its parent";
 }
 
 TEST(FreeGlobals, EmptiesTheStringsAndLeavesEveryNumber) {

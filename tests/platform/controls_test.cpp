@@ -7,15 +7,21 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,6 +112,48 @@ TEST_F(TrackBarTest, CodeReportsRealChangesUserReportsEveryNotification) {
     EXPECT_EQ(changes, 4);
     QTest::keyClick(w, Qt::Key_PageUp);
     EXPECT_EQ(bar->Position(), 3589);
+}
+
+// Sets the application's style for the test's span, and back to the one before on every way out.
+class Application_Style_Guard {
+public:
+    Application_Style_Guard() : m_name(QApplication::style()->name()) {}
+    ~Application_Style_Guard() { QApplication::setStyle(m_name); }
+    Application_Style_Guard(const Application_Style_Guard&) = delete;
+    Application_Style_Guard& operator=(const Application_Style_Guard&) = delete;
+
+private:
+    QString m_name;
+};
+
+TEST_F(TrackBarTest, EveryBarIsDrawnByOneStyleThatFollowsTheApplicationsStyle) {
+    const Application_Style_Guard guard;
+    auto* first = new TTrackBar(&form);
+    first->SetParent(&form);
+    first->SetThumbLength(30);
+    QStyle* style = first->Widget()->style();
+    EXPECT_NE(style, QApplication::style()); // the bars' own look on top of it
+    // A measure the two styles tell apart and that the track-bar style takes from its base.
+    const auto extent = [](const QStyle* s) {
+        return s->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, nullptr);
+    };
+    const QStringList names = QStyleFactory::keys();
+    ASSERT_TRUE(names.contains(QStringLiteral("Windows")) &&
+                names.contains(QStringLiteral("Fusion")));
+    const std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    ASSERT_NE(extent(windows.get()), extent(fusion.get()));
+    for (const char* name : {"Windows", "Fusion", "Windows"}) {
+        QApplication::setStyle(QString::fromLatin1(name));
+        auto* later = new TTrackBar(&form);
+        later->SetParent(&form);
+        EXPECT_EQ(later->Widget()->style(), style) << name;
+        EXPECT_EQ(first->Widget()->style(), style) << name;
+        EXPECT_EQ(extent(style), extent(QApplication::style())) << name;
+        // Each bar keeps its own look.
+        EXPECT_EQ(style->pixelMetric(QStyle::PM_SliderThickness, nullptr, first->Widget()), 30);
+        EXPECT_EQ(style->pixelMetric(QStyle::PM_SliderThickness, nullptr, later->Widget()), 20);
+    }
 }
 
 TEST_F(TrackBarTest, VerticalBarHasMinAtTheTopAndDownMovesTowardsMax) {
@@ -209,6 +257,114 @@ TEST_F(TrackBarTest, HorizontalThumbIsThirtyPixelsLongWithTicksAgainstItsTopSide
     EXPECT_EQ(bar->Position(), 1790);
     QTest::mouseClick(bar->Widget(), Qt::LeftButton, {}, QPoint(700, 5));
     EXPECT_EQ(bar->Position(), 1800);
+}
+
+// A paint device that draws nothing and counts the lines painted on it.
+class Line_Counter : public QPaintDevice {
+public:
+    Line_Counter(int width, int height) : m_width(width), m_height(height) {}
+    long long Lines() const { return m_engine.Lines; }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return m_width;
+        case PdmHeight:
+            return m_height;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 96;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawLines(const QLine*, int count) override { Lines += count; }
+        void drawLines(const QLineF*, int count) override { Lines += count; }
+        void drawRects(const QRect*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem&) override {}
+        long long Lines = 0;
+    };
+    int m_width, m_height;
+    mutable Engine m_engine;
+};
+
+// The tick marks' columns are those of every multiple of the frequency from Min, and of Max,
+// for ranges finer and coarser than a pixel: a plain loop over the values as the model.
+TEST_F(TrackBarTest, TickMarksStandAtEveryMultipleOfTheFrequencyAndAtMaxWhateverTheRange) {
+    struct Case {
+        int Max, Frequency, Length;
+    } const cases[] = {
+        {3600, 100, 760}, {1800, 100, 760},  {10, 1, 760},        {5000, 3, 760}, {2176, 2, 760},
+        {2175, 3, 760},   {100'000, 7, 760}, {1'000'000, 1, 300}, {7000, 13, 40}, {7000, 1, 35},
+    };
+    for (const Case& c : cases) {
+        TTrackBar* bar = Marked_Bar(form, TTrackBarOrientation::trHorizontal, TTickStyle::tsAuto);
+        bar->SetBounds(0, 0, c.Length, 50);
+        bar->SetMax(c.Max);
+        bar->SetFrequency(c.Frequency);
+        bar->SetPosition(0);
+        const QImage shot = Shot_Of(bar);
+        // The thumb's centre line at Min lies at 10 + 7; it travels the bar's length less the
+        // channel's free ends and the thumb's width.
+        const int travel = std::max(0, c.Length - 2 * 10 - 15);
+        std::vector<bool> model(static_cast<std::size_t>(c.Length), false);
+        const auto mark = [&](int value) {
+            model[static_cast<std::size_t>(
+                17 + QStyle::sliderPositionFromValue(0, c.Max, value, travel))] = true;
+        };
+        for (int v = 0; v < c.Max; v += c.Frequency)
+            mark(v);
+        mark(c.Max);
+        int wrong = 0;
+        for (int x = 0; x < c.Length; ++x)
+            if (Is_Ink(shot.pixel(x, 8)) != model[static_cast<std::size_t>(x)] && ++wrong <= 3)
+                ADD_FAILURE() << "Max " << c.Max << ", frequency " << c.Frequency << ", length "
+                              << c.Length << ": column " << x;
+        EXPECT_EQ(wrong, 0) << c.Max << " " << c.Frequency << " " << c.Length;
+    }
+}
+
+// Ticks finer than a pixel cost a line per pixel of the thumb's travel, not one per value.
+TEST_F(TrackBarTest, TicksFinerThanAPixelTakeALinePerPixelAtMost) {
+    TTrackBar* bar = Marked_Bar(form, TTrackBarOrientation::trHorizontal, TTickStyle::tsAuto);
+    bar->SetBounds(0, 0, 760, 50);
+    bar->SetMax(1'000'000);
+    bar->SetFrequency(1);
+    bar->SetPosition(0);
+    QWidget* w = bar->Widget();
+    QStyleOptionSlider option;
+    option.initFrom(w);
+    option.orientation = Qt::Horizontal;
+    option.minimum = 0;
+    option.maximum = bar->Max();
+    option.sliderPosition = option.sliderValue = bar->Position();
+    option.tickInterval = 1;
+    option.tickPosition = QSlider::TicksAbove;
+    Line_Counter counter(w->width(), w->height());
+    {
+        QPainter painter(&counter);
+        w->style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, w);
+    }
+    EXPECT_GT(counter.Lines(), 726);
+    EXPECT_LT(counter.Lines(), 2 * 726 + 20) << "lines for a bar of 726 tick positions";
 }
 
 TEST_F(TrackBarTest, VerticalThumbWithoutTicksIsThirtyPixelsAcrossAndMovesDownwards) {

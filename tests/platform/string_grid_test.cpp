@@ -4,12 +4,6 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-namespace {
-QTableWidget* Table(const TStringGrid& grid) {
-    return static_cast<QTableWidget*>(grid.Widget());
-}
-} // namespace
-
 TEST(StringGrid, ShowsItsCellsColumnFirstWithTheSetSizes) {
     TStringGrid grid(nullptr);
     grid.SetColCount(2);
@@ -24,7 +18,7 @@ TEST(StringGrid, ShowsItsCellsColumnFirstWithTheSetSizes) {
     EXPECT_EQ(grid.Cells(1, 3), "1.8.0.0");
     EXPECT_EQ(grid.Cells(0, 3), "FileVersion     ");
     EXPECT_EQ(grid.Cells(3, 1), "");
-    QTableWidget* table = Table(grid);
+    QTableWidget* table = grid.Table();
     ASSERT_EQ(table->columnCount(), 2);
     ASSERT_EQ(table->rowCount(), 17);
     EXPECT_EQ(table->item(3, 1)->text(), QStringLiteral("1.8.0.0"));
@@ -43,30 +37,30 @@ TEST(StringGrid, KeepsCellsOutsideTheGridAndShowsThemWhenItGrows) {
     grid.SetCells(4, 5, "far");
     grid.SetCells(-1, 0, "nowhere");
     EXPECT_EQ(grid.Cells(4, 5), "far");
-    EXPECT_EQ(Table(grid)->rowCount(), 2);
+    EXPECT_EQ(grid.Table()->rowCount(), 2);
     grid.SetColCount(5);
     grid.SetRowCount(6);
-    EXPECT_EQ(Table(grid)->item(5, 4)->text(), QStringLiteral("far"));
+    EXPECT_EQ(grid.Table()->item(5, 4)->text(), QStringLiteral("far"));
     // 8-bit text is Latin-1, as everywhere in the class library, and comes back unchanged.
     grid.SetCells(0, 0, "Copyright \xA9");
     EXPECT_EQ(grid.Cells(0, 0), "Copyright \xA9");
-    EXPECT_EQ(Table(grid)->item(0, 0)->text(), QStringLiteral("Copyright \u00A9"));
+    EXPECT_EQ(grid.Table()->item(0, 0)->text(), QStringLiteral("Copyright \u00A9"));
     // Text well formed in the locale's encoding (UTF-8), as the shell's type names come, shows
     // decoded from it.
     grid.SetCells(1, 0, "\xD0\x98\xD1\x81\xD0\xBF caf\xC3\xA9");
     EXPECT_EQ(grid.Cells(1, 0), "\xD0\x98\xD1\x81\xD0\xBF caf\xC3\xA9");
-    EXPECT_EQ(Table(grid)->item(0, 1)->text(), QStringLiteral("\u0418\u0441\u043F caf\u00E9"));
+    EXPECT_EQ(grid.Table()->item(0, 1)->text(), QStringLiteral("\u0418\u0441\u043F caf\u00E9"));
 }
 
 TEST(StringGrid, ColoursFixedCellsLikeButtons) {
     TStringGrid grid(nullptr);
     grid.SetColCount(3);
     grid.SetRowCount(3);
-    const QColor button = Table(grid)->palette().color(QPalette::Button);
-    EXPECT_EQ(Table(grid)->item(0, 2)->background().color(), button);
-    EXPECT_EQ(Table(grid)->item(2, 0)->background().color(), button);
-    EXPECT_EQ(Table(grid)->item(2, 2)->background().style(), Qt::NoBrush);
+    const QColor button = grid.Table()->palette().color(QPalette::Button);
+    EXPECT_EQ(grid.Table()->item(0, 2)->background().color(), button);
+    EXPECT_EQ(grid.Table()->item(2, 0)->background().color(), button);
+    EXPECT_EQ(grid.Table()->item(2, 2)->background().style(), Qt::NoBrush);
     grid.SetFixedCols(0);
     grid.SetFixedRows(0);
-    EXPECT_EQ(Table(grid)->item(0, 0)->background().style(), Qt::NoBrush);
+    EXPECT_EQ(grid.Table()->item(0, 0)->background().style(), Qt::NoBrush);
 }

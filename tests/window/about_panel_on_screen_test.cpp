@@ -27,10 +27,6 @@ extern char** environ;
 
 namespace {
 
-QTableWidget* Grid_Table(TForm_Main* form) {
-    return static_cast<QTableWidget*>(form->StringGrid_VersionsInfo->Widget());
-}
-
 // A control's rectangle in the window's coordinates.
 QRect In_Window(TForm_Main* form, const TControl* control) {
     const QWidget* w = control->Widget();
@@ -41,14 +37,14 @@ TEST_F(Main_Window, TheVersionGridsTableIsMadeWhenThePanelFirstShows) {
     // Until then the grid's place is held by a plain widget, filled by the activation as the
     // window comes up without anything being made.
     Show_With_Client(1016, 749);
-    QWidget* place = static_cast<const TControl*>(form->StringGrid_VersionsInfo)->Widget();
+    QWidget* place = form->StringGrid_VersionsInfo->Widget();
     EXPECT_EQ(place->findChild<QTableWidget*>(), nullptr);
     EXPECT_FALSE(form->StringGrid_VersionsInfo->Cells(1, 1).empty());
 
     form->Version1->Click();
     const auto* table = place->findChild<QTableWidget*>();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(static_cast<QWidget*>(Grid_Table(form)), table);
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Table(), table);
     EXPECT_TRUE(table->isVisible());
     EXPECT_EQ(table->geometry(), place->rect());
     EXPECT_EQ(table->item(1, 1)->text().toStdString(), form->StringGrid_VersionsInfo->Cells(1, 1));
@@ -119,7 +115,7 @@ int Text_Room(QTableWidget* table, int col) {
 }
 
 void Expect_Every_Cell_Whole(TForm_Main* form) {
-    QTableWidget* table = Grid_Table(form);
+    QTableWidget* table = form->StringGrid_VersionsInfo->Table();
     ASSERT_EQ(table->columnCount(), 2);
     ASSERT_EQ(table->rowCount(), 17);
     EXPECT_EQ(table->columnWidth(1), 165);
@@ -168,7 +164,7 @@ TEST_F(Main_Window, TypeNameShowsInTheScriptOfTheUsersLanguage) {
         form->Version1->Click();
         // The record holds the name in the locale's encoding, and the grid shows it decoded.
         EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0), expected.toLocal8Bit().toStdString());
-        EXPECT_EQ(Grid_Table(form)->item(0, 1)->text(), expected);
+        EXPECT_EQ(form->StringGrid_VersionsInfo->Table()->item(0, 1)->text(), expected);
         EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
         Expect_Every_Cell_Whole(form);
     }

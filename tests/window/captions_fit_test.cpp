@@ -122,8 +122,7 @@ TEST_F(Main_Window, TheAboutPanelsTitleAndCaptionsLieInsideIt) {
 
     // The captions of the grid's first column, each whole within its cell and the item
     // view's text margins.
-    const auto* table = qobject_cast<const QTableWidget*>(grid->Widget());
-    ASSERT_NE(table, nullptr);
+    const QTableWidget* table = grid->Table();
     const int margin =
         table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
     const QFontMetrics metrics(table->font());

@@ -13,6 +13,7 @@
 #include "state/View_State.h"
 
 #include <QCheckBox>
+#include <QTableWidget>
 #include <sys/resource.h>
 #include <vector>
 
@@ -193,7 +194,7 @@ TEST_F(Main_Window, TabRunsFromTheAboutButtonThroughTheVersionGridToTheRightPane
     form->Window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
     form->Version1->Click();
-    QWidget* grid = form->StringGrid_VersionsInfo->Widget();
+    QWidget* grid = form->StringGrid_VersionsInfo->Table();
     ASSERT_TRUE(grid->isVisible());
     EXPECT_EQ(Next_Tab_Stop(form->Button_About_OK->Widget()), grid);
     EXPECT_EQ(Next_Tab_Stop(grid), form->CheckBox_Swing1->Widget());

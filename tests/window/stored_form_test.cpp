@@ -10,6 +10,7 @@
 #include "platform/widgets/TScrollBar.h"
 #include "platform/widgets/TStringGrid.h"
 #include "platform/widgets/TTrackBar.h"
+#include "window/Stored_Form.h"
 #include "window/TForm_Main.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,11 +154,18 @@ TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
     EXPECT_EQ(form.ScrollBar_Angle->LargeChange(), 20);
     EXPECT_EQ(form.ScrollBar_Zoom->Max(), 1500);
     EXPECT_EQ(form.ScrollBar_Zoom->Position(), 800);
-    EXPECT_EQ(form.ScrollBar_Zoom->SmallChange(), 1);
     EXPECT_EQ(form.TrackBar_Incl->Max(), 1800);
     EXPECT_EQ(form.TrackBar_Incl->Position(), 900);
     EXPECT_EQ(form.TrackBar_Azim->Max(), 3600);
     EXPECT_EQ(form.TrackBar_Azim->Position(), 1800);
+    // Every bar starts at 0, and a scroll bar's arrows move it by one, as the widgets have it.
+    for (const TScrollBar* bar : {form.ScrollBar_Dist, form.ScrollBar_Angle, form.ScrollBar_Zoom}) {
+        const auto* widget = static_cast<const QScrollBar*>(bar->Widget());
+        EXPECT_EQ(widget->minimum(), 0) << bar->Name();
+        EXPECT_EQ(widget->singleStep(), 1) << bar->Name();
+    }
+    for (const TTrackBar* bar : {form.TrackBar_Incl, form.TrackBar_Azim})
+        EXPECT_EQ(static_cast<const QAbstractSlider*>(bar->Widget())->minimum(), 0) << bar->Name();
 
     // Labels keep their stored captions; right-aligned ones keep their stored right edge.
     EXPECT_EQ(form.Label4->Caption(), "Label4");
@@ -179,7 +189,7 @@ TEST_F(Stored_Form_Test, SettingsOfPanelsBarsLabelsGridAndLogo) {
     EXPECT_EQ(form.StringGrid_VersionsInfo->FixedRows(), 0);
     EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultColWidth(), 165);
     EXPECT_EQ(form.StringGrid_VersionsInfo->DefaultRowHeight(), 19);
-    EXPECT_TRUE(form.StringGrid_VersionsInfo->Widget()->font().bold());
+    EXPECT_TRUE(form.StringGrid_VersionsInfo->Table()->font().bold());
 
     // The 60 x 80 logo, scaled down in proportion to fit 26 x 33, at the top-left corner.
     EXPECT_EQ(form.Image_ZerkLogo->Picture()->Bitmap()->Width(), 60);
@@ -261,6 +271,59 @@ TEST_F(Stored_Form_Test, LoadingRunsNoHandlerAndBindsTheStoredEvents) {
         EXPECT_TRUE(m->OnClick) << m->Name();
     EXPECT_FALSE(form.File1->OnClick);
     EXPECT_FALSE(form.Image1->OnMouseDown);
+}
+
+// A description that binds a handler of another type than its event needs is refused with the
+// loader's own error, which names the control and the event.
+TEST(Stored_Form_Loader, AHandlerOfTheWrongTypeIsAStoredFormErrorNamingControlAndEvent) {
+    const Stored_Control controls[] = {
+        {.Kind = Stored_Kind::MainMenu, .Name = "MainMenu1"},
+        {.Kind = Stored_Kind::Button, .Name = "Button1"},
+        {.Kind = Stored_Kind::CheckBox, .Name = "CheckBox1"},
+    };
+    struct Case {
+        Stored_Event Event;
+        const char* Event_Name;
+    } const cases[] = {
+        {{"Form_Main", Stored_Event_Kind::OnClose, Notify_Handler{&TForm_Main::FormCreate}},
+         "OnClose"},
+        {{"Form_Main", Stored_Event_Kind::OnMouseWheel, Notify_Handler{&TForm_Main::FormResize}},
+         "OnMouseWheel"},
+        {{"Button1", Stored_Event_Kind::OnClick, Close_Handler{&TForm_Main::FormClose}}, "OnClick"},
+        {{"CheckBox1", Stored_Event_Kind::OnMouseUp,
+          Mouse_Move_Handler{&TForm_Main::Image1MouseMove}},
+         "OnMouseUp"},
+    };
+    for (const Case& c : cases) {
+        const Stored_Form stored{
+            .Name = "Form_Main",
+            .Caption = "",
+            .Left = 0,
+            .Top = 0,
+            .Width = 400,
+            .Height = 300,
+            .Window_State = TWindowState::wsNormal,
+            .Color = clBtnFace,
+            .Font = {"MS Sans Serif", -13, false},
+            .Menu = "MainMenu1",
+            .Key_Preview = false,
+            .Pixels_Per_Inch = 96,
+            .Text_Height = 16,
+            .Controls = controls,
+            .Events = std::span(&c.Event, 1),
+        };
+        TForm_Main form;
+        try {
+            Load_Stored_Form(form, stored);
+            ADD_FAILURE() << c.Event.Control << "." << c.Event_Name << " was bound";
+        } catch (const Stored_Form_Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.Event.Control), std::string::npos) << message;
+            EXPECT_NE(message.find(c.Event_Name), std::string::npos) << message;
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << c.Event.Control << "." << c.Event_Name << ": " << other.what();
+        }
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 
 TRange_Control::TRange_Control(TComponent* owner, QAbstractSlider* slider, int max)
     : TWinControl(owner, slider), m_max(max) {
-    slider->setRange(m_min, m_max);
+    slider->setRange(Min, m_max);
 }
 
 QAbstractSlider* TRange_Control::Slider() const {
@@ -14,7 +14,7 @@ QAbstractSlider* TRange_Control::Slider() const {
 }
 
 void TRange_Control::SetPosition(int position) {
-    position = std::clamp(position, m_min, std::max(m_min, m_max));
+    position = std::clamp(position, Min, std::max(Min, m_max));
     if (position == m_position)
         return;
     m_position = position;

@@ -10,7 +10,8 @@ class QAbstractSlider;
 // moves a position that falls outside it the same way.
 class TRange_Control : public TWinControl {
 public:
-    int Min() const { return m_min; }
+    // Every range of the program starts at 0.
+    static constexpr int Min = 0;
     int Max() const { return m_max; }
     int Position() const { return m_position; }
     void SetMax(int max);
@@ -29,5 +30,5 @@ protected:
     }
 
 private:
-    int m_min{0}, m_max, m_position{0};
+    int m_max, m_position{0};
 };

@@ -10,7 +10,7 @@ TScrollBar::TScrollBar(TComponent* owner)
     // A scroll bar here is a control of its own that the tab key and a click reach, not part
     // of a scrolled area as Qt's default has it.
     bar->setFocusPolicy(Qt::StrongFocus);
-    bar->setSingleStep(m_small_change);
+    bar->setSingleStep(SmallChange);
     bar->setPageStep(m_large_change);
     // Qt reports only real changes of the user's moves, already clamped to the range.
     QObject::connect(bar, &QAbstractSlider::valueChanged, [this](int value) {

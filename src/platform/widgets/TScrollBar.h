@@ -10,11 +10,12 @@ class TScrollBar : public TRange_Control {
 public:
     explicit TScrollBar(TComponent* owner);
 
-    int SmallChange() const { return m_small_change; }
+    // The arrows move every scroll bar of the program by one.
+    static constexpr int SmallChange = 1;
     int LargeChange() const { return m_large_change; }
     void SetLargeChange(int change);
     void SetKind(TScrollBarKind kind);
 
 private:
-    int m_small_change{1}, m_large_change{1};
+    int m_large_change{1};
 };

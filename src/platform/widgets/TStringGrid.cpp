@@ -24,17 +24,13 @@ constexpr Qt::FocusPolicy Table_Focus = Qt::StrongFocus;
 } // namespace
 
 TStringGrid::TStringGrid(TComponent* owner) : TControl(owner, new Hooked_Widget<QWidget>(this)) {
-    TControl::Widget()->setFocusPolicy(Table_Focus);
-}
-
-QWidget* TStringGrid::Widget() const {
-    return Table();
+    Widget()->setFocusPolicy(Table_Focus);
 }
 
 QTableWidget* TStringGrid::Table() const {
     if (m_table)
         return m_table;
-    QWidget* stand_in = TControl::Widget();
+    QWidget* stand_in = Widget();
     // The table takes the stand-in's font from the start, so that its headers measure in it.
     Apply_Font();
     auto* table = new Hooked_Widget<QTableWidget>(const_cast<TStringGrid*>(this), stand_in);
@@ -70,7 +66,7 @@ void TStringGrid::Widget_Shown() {
 
 void TStringGrid::Widget_Resized() {
     if (m_table)
-        m_table->setGeometry(TControl::Widget()->rect());
+        m_table->setGeometry(Widget()->rect());
 }
 
 void TStringGrid::SetFont(const std::string& family, int char_height, bool bold) {
@@ -82,7 +78,7 @@ void TStringGrid::SetFont(const std::string& family, int char_height, bool bold)
 
 void TStringGrid::Apply_Font() const {
     if (m_font)
-        TControl::Widget()->setFont(Pixel_Font(m_font->Family, m_font->Char_Height, m_font->Bold));
+        Widget()->setFont(Pixel_Font(m_font->Family, m_font->Char_Height, m_font->Bold));
     m_font.reset();
 }
 

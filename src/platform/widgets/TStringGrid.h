@@ -19,13 +19,13 @@ class QTableWidget;
 // a hidden panel), so it is made only when the grid is first shown or its widget is asked for.
 // Until then the control holds a plain widget in its place, which keeps its bounds, its place
 // among its parent's widgets and in the tab order and its visibility; the table is then made
-// inside it, filling it, in the grid's font.
+// inside it, filling it, in the grid's font. Widget() is that place holder; Table() the table.
 class TStringGrid : public TControl {
 public:
     explicit TStringGrid(TComponent* owner);
 
     // The table, made first if need be.
-    QWidget* Widget() const;
+    QTableWidget* Table() const;
     // The font of the cells, by family and character height in pixels (without internal
     // leading).
     void SetFont(const std::string& family, int char_height, bool bold);
@@ -50,7 +50,6 @@ public:
     void Widget_Resized() override;
 
 private:
-    QTableWidget* Table() const;
     void Show_Cells() const;
     void Show_Cell(int col, int row) const;
     void Apply_Font() const;

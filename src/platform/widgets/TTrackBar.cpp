@@ -1,25 +1,21 @@
 #include "TTrackBar.h"
 
-#include "Keyed_Slider.h"
+#include "Track_Bar_Slider.h"
 #include "Track_Bar_Style.h"
 
-#include <QSlider>
-
 namespace {
-QSlider* Slider_Of(const TTrackBar* t) {
-    return static_cast<QSlider*>(t->Widget());
+Track_Bar_Slider* Slider_Of(const TTrackBar* t) {
+    return static_cast<Track_Bar_Slider*>(t->Widget());
 }
 } // namespace
 
 TTrackBar::TTrackBar(TComponent* owner)
-    : TRange_Control(owner, new Keyed_Slider<QSlider>(this, Qt::Horizontal), 10) {
+    : TRange_Control(owner, new Track_Bar_Slider(this, Qt::Horizontal), 10) {
     QSlider* s = Slider_Of(this);
     s->setSingleStep(1);
     s->setPageStep(2);
     // The thumb, the channel and the tick marks as the desktop's track bar lays them out.
-    m_style = new Track_Bar_Style();
-    s->setStyle(m_style);
-    m_style->setParent(s);
+    s->setStyle(Track_Bar_Style::Shared());
     Apply_Ticks();
     // Every notification of the user's interaction reaches OnChange: a move that changes the
     // position through valueChanged, one that leaves it (an arrow at the end of the range,
@@ -66,20 +62,21 @@ void TTrackBar::Apply_Ticks() {
         position = m_tick_marks == TTickMark::tmTopLeft       ? QSlider::TicksAbove
                    : m_tick_marks == TTickMark::tmBottomRight ? QSlider::TicksBelow
                                                               : QSlider::TicksBothSides;
-    Slider_Of(this)->setTickPosition(position);
-    m_style->Set_Marks(m_tick_marks == TTickMark::tmTopLeft ? Track_Bar_Style::Marks::Top_Left
-                       : m_tick_marks == TTickMark::tmBottomRight
-                           ? Track_Bar_Style::Marks::Bottom_Right
-                           : Track_Bar_Style::Marks::Both,
-                       m_tick_style != TTickStyle::tsNone);
-    Slider_Of(this)->update();
+    Track_Bar_Slider* s = Slider_Of(this);
+    s->setTickPosition(position);
+    s->Look.Mark_Side = m_tick_marks == TTickMark::tmTopLeft ? Track_Bar_Style::Marks::Top_Left
+                        : m_tick_marks == TTickMark::tmBottomRight
+                            ? Track_Bar_Style::Marks::Bottom_Right
+                            : Track_Bar_Style::Marks::Both;
+    s->Look.Marks_Drawn = m_tick_style != TTickStyle::tsNone;
+    s->update();
 }
 
 void TTrackBar::SetThumbLength(int length) {
-    m_style->Set_Thumb_Length(length);
+    Slider_Of(this)->Look.Thumb_Length = length;
     Slider_Of(this)->update();
 }
 
 int TTrackBar::ThumbLength() const {
-    return m_style->Thumb_Length();
+    return Slider_Of(this)->Look.Thumb_Length;
 }

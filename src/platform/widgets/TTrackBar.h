@@ -2,8 +2,6 @@
 
 #include "TRange_Control.h"
 
-class Track_Bar_Style;
-
 enum class TTrackBarOrientation { trHorizontal, trVertical };
 enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 enum class TTickStyle { tsNone, tsAuto, tsManual };
@@ -26,7 +24,6 @@ public:
 
 private:
     void Apply_Ticks();
-    Track_Bar_Style* m_style; // owned by the widget
     TTickMark m_tick_marks{TTickMark::tmBottomRight};
     TTickStyle m_tick_style{TTickStyle::tsAuto};
 };

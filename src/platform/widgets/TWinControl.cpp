@@ -1,5 +1,7 @@
 #include "TWinControl.h"
 
+#include "Not_Negative.h"
+
 #include <QWidget>
 #include <algorithm>
 
@@ -54,7 +56,6 @@ void TWinControl::Realign() {
     Client_Area area = Align_Area();
     // The space left for a docked control may run out; it then gets no width or height rather
     // than a negative one.
-    const auto extent = [](int from, int to) { return std::max(0, to - from); };
     int left = area.Left, top = area.Top;
     int right = area.Left + area.Width, bottom = area.Top + area.Height;
     auto docked = [&](TAlign kind, auto place) {
@@ -63,22 +64,22 @@ void TWinControl::Realign() {
                 place(c);
     };
     docked(TAlign::alTop, [&](TControl* c) {
-        c->Set_Aligned_Bounds(left, top, extent(left, right), c->Height());
+        c->Set_Aligned_Bounds(left, top, Not_Negative(right - left), c->Height());
         top += c->Height();
     });
     docked(TAlign::alBottom, [&](TControl* c) {
         bottom -= c->Height();
-        c->Set_Aligned_Bounds(left, bottom, extent(left, right), c->Height());
+        c->Set_Aligned_Bounds(left, bottom, Not_Negative(right - left), c->Height());
     });
     docked(TAlign::alLeft, [&](TControl* c) {
-        c->Set_Aligned_Bounds(left, top, c->Width(), extent(top, bottom));
+        c->Set_Aligned_Bounds(left, top, c->Width(), Not_Negative(bottom - top));
         left += c->Width();
     });
     docked(TAlign::alRight, [&](TControl* c) {
         right -= c->Width();
-        c->Set_Aligned_Bounds(right, top, c->Width(), extent(top, bottom));
+        c->Set_Aligned_Bounds(right, top, c->Width(), Not_Negative(bottom - top));
     });
     docked(TAlign::alClient, [&](TControl* c) {
-        c->Set_Aligned_Bounds(left, top, extent(left, right), extent(top, bottom));
+        c->Set_Aligned_Bounds(left, top, Not_Negative(right - left), Not_Negative(bottom - top));
     });
 }

@@ -16,20 +16,23 @@
 //     is centred on the channel and may reach past the control's far edge, which clips it;
 //   - a tick mark is 3 pixels long and ends one pixel before the thumb's side, one at every
 //     multiple of the frequency from Min and one at Max, each at the thumb's centre line for
-//     that position.
+//     that position; ticks closer than a pixel mark every pixel between Min and Max.
 // A click anywhere outside the thumb pages towards it, as on that desktop.
+//
+// One style serves every bar: what differs from bar to bar (its Look) the bar's widget holds.
+// Everything else comes from a copy of the application's style, made anew when the
+// application changes its style, so that the bars follow it.
 class Track_Bar_Style : public QProxyStyle {
 public:
     enum class Marks { Bottom_Right, Top_Left, Both };
+    struct Look {
+        int Thumb_Length{20};
+        Marks Mark_Side{Marks::Bottom_Right};
+        bool Marks_Drawn{true};
+    };
 
-    Track_Bar_Style();
-
-    void Set_Thumb_Length(int length) { m_thumb_length = length; }
-    int Thumb_Length() const { return m_thumb_length; }
-    void Set_Marks(Marks marks, bool drawn) {
-        m_marks = marks;
-        m_marks_drawn = drawn;
-    }
+    // The style of every track bar, made on first use; the application owns it.
+    static Track_Bar_Style* Shared();
 
     // The geometry for a bar of the given length along the channel (orientation aside):
     // "along" runs with the channel, "across" from the top (left) edge.
@@ -39,8 +42,10 @@ public:
         int Thumb_Along;                // the thumb's first pixel along, for the position
         int Thumb_Width;                // along
         int Thumb_Across;               // the thumb's first row (column) across
+        int Travel;                     // how far the thumb moves from Min to Max, in pixels
     };
-    Layout Lay_Out(int length, int min, int max, int value, bool upside_down) const;
+    static Layout Lay_Out(const Look& look, int length, int min, int max, int value,
+                          bool upside_down);
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
@@ -53,7 +58,7 @@ public:
                     const QWidget* widget = nullptr) const override;
 
 private:
-    int m_thumb_length{20};
-    Marks m_marks{Marks::Bottom_Right};
-    bool m_marks_drawn{true};
+    explicit Track_Bar_Style(QObject* owner);
+    // Takes a copy of the application's current style as the base, and watches for its end.
+    void Follow_Application_Style();
 };
