@@ -19,9 +19,7 @@ public:
     X11_Session(const X11_Session&) = delete;
     X11_Session& operator=(const X11_Session&) = delete;
 
-    bool Running() const { return m_connection != nullptr; }
     const std::string& Display() const { return m_display; }
-    const std::string& Failure() const { return m_failure; }
     // What keeps an end-to-end test from running: why the server did not start, and the given
     // X tools that are not on the PATH; empty when the test can run. For END_TO_END_NEEDS.
     std::string Missing(std::initializer_list<const char*> tools = {}) const;
