@@ -36,7 +36,8 @@ void Save_Artifact(const QImage& shot, const char* name) {
 }
 
 // Runs the program with the arguments until the screen shows what `expected` looks for, and
-// closes it; the last screen it saw, and in `reached` whether that was the one looked for.
+// closes it; the last screen it saw, and in `reached` whether that was the one looked for. The
+// wait is long: a sanitized program on a busy machine has taken over 20 s to its first frame.
 template <typename Expected>
 QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Expected expected,
                        bool& reached) {
@@ -45,11 +46,11 @@ QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Exp
     if (!Start_On(x11, program, QStringLiteral(UXMAR_EXE), arguments))
         return {};
     QImage shot;
-    reached = Wait_For([&] {
-                  shot = x11.Grab();
-                  return expected(shot) || program.state() != QProcess::Running;
-              }) &&
-              program.state() == QProcess::Running;
+    const auto shown_or_ended = [&] {
+        shot = x11.Grab();
+        return expected(shot) || program.state() != QProcess::Running;
+    };
+    reached = Wait_For(shown_or_ended, 60) && program.state() == QProcess::Running;
     const std::uint32_t window = x11.Window_Of(program.processId());
     if (window)
         x11.Ask_To_Close(window);
