@@ -327,6 +327,13 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     const QRect screen(0, 0, Screen_W, Screen_H);
     QRect outer;
     ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer)) << Text(outer);
+    // The user restores the window once it shows its picture: the program has then taken in the
+    // maximised size and drawn Orion for it.
+    Fill_Catalogue();
+    const auto picture_drawn = [&] {
+        return Check_Orion(x11.Grab().copy(look.Client_Rect(window))).Complete();
+    };
+    ASSERT_TRUE(Wait_For(picture_drawn)) << "no first frame in the maximised window";
 
     // Restored, the window lies at the screen's top-left corner with the stored size of 1024 x
     // 807, frame and title bar included; maximised and restored again, the same.
@@ -340,7 +347,9 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
         look.Set_Maximized(window, true);
         ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer))
             << "round " << round << ": " << Text(outer);
+        ASSERT_TRUE(Wait_For(picture_drawn)) << "round " << round << ": no picture maximised";
     }
+    Free_Globals();
 
     x11.Ask_To_Close(window);
     EXPECT_TRUE(program.waitForFinished(15000));
