@@ -1,3 +1,4 @@
+#include "Default_Locale_Guard.h"
 #include "platform/system/FloatToStrF.h"
 
 #include <QLocale>
@@ -13,7 +14,7 @@ struct Fixed_Case {
 };
 
 TEST(FloatToStrF, FixedDecimalsRoundHalfAwayFromZeroWithoutThousandsSeparators) {
-    QLocale::setDefault(QLocale::c());
+    const Default_Locale_Guard locale(QLocale::c());
     const Fixed_Case cases[] = {
         {0.0L, 1, "0.0"},
         {-0.0L, 1, "0.0"}, // no sign before a value shown as zero
@@ -43,7 +44,7 @@ TEST(FloatToStrF, FixedDecimalsRoundHalfAwayFromZeroWithoutThousandsSeparators) 
 }
 
 TEST(FloatToStrF, UsesTheUsersDecimalSeparatorAndAnExponentForHugeValues) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Default_Locale_Guard locale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Decimal_Separator(), ',');
     EXPECT_EQ(FloatToStrF(-1.5708, TFloatFormat::ffFixed, 16, 5), "-1,57080");
     EXPECT_EQ(FloatToStrF(1500, TFloatFormat::ffFixed, 16, 0), "1500");

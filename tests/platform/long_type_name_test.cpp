@@ -1,3 +1,4 @@
+#include "Default_Locale_Guard.h"
 #include "platform/Version_Fixtures.h"
 #include "platform/system/Shell_File_Info.h"
 #include "window/Get_FileVersionInfo.h"
@@ -66,7 +67,7 @@ TEST(LongTypeName, CutsANameInTheLocalesEncodingOnlyBetweenCharacters) {
          "Uxmar test type whose accented last letter straddles the end of the field, caf"},
     };
     for (const auto& c : cases) {
-        QLocale::setDefault(c.Locale);
+        const Default_Locale_Guard locale(c.Locale);
         SHFILEINFOA info;
         std::memset(info.szTypeName, 'Z', sizeof info.szTypeName);
         ASSERT_NE(SHGetFileInfoA(folder.Write(c.File, "text").c_str(), 0, &info, sizeof info,
@@ -79,5 +80,4 @@ TEST(LongTypeName, CutsANameInTheLocalesEncodingOnlyBetweenCharacters) {
                   std::string(sizeof info.szTypeName - name.size(), '\0'));
         EXPECT_EQ(QString::fromLocal8Bit(name).toLocal8Bit().toStdString(), name);
     }
-    QLocale::setDefault(QLocale::c());
 }

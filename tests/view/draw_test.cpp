@@ -105,7 +105,7 @@ protected:
     std::unique_ptr<TForm_Main> form;
 };
 
-TEST_F(DrawTest, ClearBlackensTheFixedRectangleWhateverTheSelection) {
+TEST_F(DrawTest, ClearBlackensTheWholePictureEvenBeyond4000By2000WhateverTheSelection) {
     TBitmap* b = Bitmap_Of(Image_Buffer[0]);
     b->SetSize(4001, 2001);
     b->Canvas()->Brush.Color = clWhite;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Default_Locale_Guard.h"
 #include "Redraw_Counter.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/widgets/TApplication.h"
@@ -18,7 +19,6 @@
 class Main_Window : public ::testing::Test {
 protected:
     void SetUp() override {
-        QLocale::setDefault(QLocale::c());
         Fill_Catalogue();
         Stop_Swing = false;
         Language = 0;
@@ -33,7 +33,6 @@ protected:
     void TearDown() override {
         app.reset(); // destroys the form and its controls
         Free_Globals();
-        QLocale::setDefault(QLocale::c());
     }
 
     // Shows the window restored, with a client area of the given size.
@@ -55,6 +54,8 @@ protected:
         ASSERT_EQ(form->ClientHeight(), height);
     }
 
+    // The tests read numbers as the C locale writes them; a test that changes it gets it back.
+    const Default_Locale_Guard locale{QLocale::c()};
     std::unique_ptr<TApplication> app;
     TForm_Main* form{nullptr};
 };

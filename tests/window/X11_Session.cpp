@@ -123,8 +123,19 @@ std::uint32_t X11_Session::Atom(const char* name) const {
     return atom;
 }
 
+bool X11_Session::Is_Window_Of(std::uint32_t window, qint64 pid) const {
+    xcb_get_property_reply_t* prop = xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
+    const bool ours = prop && xcb_get_property_value_length(prop) >= 4 &&
+                      *static_cast<const std::uint32_t*>(xcb_get_property_value(prop)) ==
+                          static_cast<std::uint32_t>(pid);
+    std::free(prop);
+    return ours;
+}
+
 std::uint32_t X11_Session::Window_Of(qint64 pid) const {
-    const std::uint32_t pid_atom = Atom("_NET_WM_PID");
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
     if (!tree)
@@ -135,14 +146,7 @@ std::uint32_t X11_Session::Window_Of(qint64 pid) const {
     long best_area = 0;
     for (int i = 0; i < count; ++i) {
         const xcb_window_t w = children[i];
-        xcb_get_property_reply_t* prop = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, w, pid_atom, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr);
-        const bool ours = prop && xcb_get_property_value_length(prop) >= 4 &&
-                          *static_cast<const std::uint32_t*>(xcb_get_property_value(prop)) ==
-                              static_cast<std::uint32_t>(pid);
-        std::free(prop);
-        if (!ours)
+        if (!Is_Window_Of(w, pid))
             continue;
         xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
             m_connection, xcb_get_window_attributes(m_connection, w), nullptr);
@@ -156,6 +160,29 @@ std::uint32_t X11_Session::Window_Of(qint64 pid) const {
     }
     std::free(tree);
     return best;
+}
+
+std::uint32_t X11_Session::Popup_Of(qint64 pid) const {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+    if (!tree)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    std::uint32_t popup = 0;
+    for (int i = 0; i < count && popup == 0; ++i) {
+        const xcb_window_t w = children[i];
+        if (!Is_Window_Of(w, pid))
+            continue;
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, w), nullptr);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+            attributes->override_redirect)
+            popup = w;
+        std::free(attributes);
+    }
+    std::free(tree);
+    return popup;
 }
 
 bool X11_Session::Geometry(std::uint32_t window, int& left, int& top, int& width,

@@ -19,9 +19,7 @@ public:
     X11_Session(const X11_Session&) = delete;
     X11_Session& operator=(const X11_Session&) = delete;
 
-    bool Running() const { return m_connection != nullptr; }
     const std::string& Display() const { return m_display; }
-    const std::string& Failure() const { return m_failure; }
     // What keeps an end-to-end test from running: why the server did not start, and the given
     // X tools that are not on the PATH; empty when the test can run. For END_TO_END_NEEDS.
     std::string Missing(std::initializer_list<const char*> tools = {}) const;
@@ -31,6 +29,9 @@ public:
 
     // The largest viewable top-level window of the process, or 0.
     std::uint32_t Window_Of(qint64 pid) const;
+    // The process's open drop-down menu: a viewable top-level window of it that the window
+    // manager is told to leave alone (override-redirect), or 0.
+    std::uint32_t Popup_Of(qint64 pid) const;
     // Left, top, width and height of a top-level window.
     bool Geometry(std::uint32_t window, int& left, int& top, int& width, int& height) const;
     // Asks the window to close, as a window manager's close box does (WM_DELETE_WINDOW).
@@ -39,6 +40,7 @@ public:
 private:
     void Start();
     std::uint32_t Atom(const char* name) const;
+    bool Is_Window_Of(std::uint32_t window, qint64 pid) const;
     QProcess m_server;
     std::string m_display;
     std::string m_failure;

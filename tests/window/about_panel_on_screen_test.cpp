@@ -3,6 +3,7 @@
 // grid whole, the type name in the user's own script, and the version read from a program that
 // lies in a folder whose name is not in the locale's encoding.
 
+#include "Default_Locale_Guard.h"
 #include "Main_Window_Fixture.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TImage.h"
@@ -157,7 +158,7 @@ TEST_F(Main_Window, TypeNameShowsInTheScriptOfTheUsersLanguage) {
     } cases[] = {{QLocale(QLocale::Russian, QLocale::Russia), u'\u0400', u'\u04FF'},
                  {QLocale(QLocale::Greek, QLocale::Greece), u'\u0370', u'\u03FF'}};
     for (const auto& c : cases) {
-        QLocale::setDefault(c.Locale);
+        const Default_Locale_Guard locale(c.Locale);
         const QString expected =
             QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-executable")).comment();
         ASSERT_TRUE(Has_Letter_Of(expected, c.First, c.Last)) << expected.toStdString();

@@ -2,15 +2,10 @@
 // against the catalogue, and closes the window the way a window manager's close box does.
 
 #include "End_To_End_Skip.h"
+#include "Orion_On_Screen.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
-#include "state/View_State.h"
-#include "view/Project_Point.h"
-#include "view/Rotate_Lines.h"
-#include "view/Rotate_Stars.h"
-#include "view/Star_Disc.h"
-#include "view/Truncate_To_Pixel.h"
 
 #include <QColor>
 #include <QDir>
@@ -21,102 +16,12 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
-#include <vector>
 
 namespace {
 
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
 constexpr int Orion = 60;
-
-struct Pixel {
-    int X, Y;
-};
-
-// Where the start view puts Orion, in picture coordinates: the stars' disc centres and the
-// middles of the blue lines, for a picture panel of the given outer size.
-struct Start_View {
-    std::vector<Pixel> Stars;
-    std::vector<Pixel> Line_Middles;
-};
-
-Start_View Orion_At_Start(int panel_w, int panel_h) {
-    Azim_Deg = Incl_Deg = 0;
-    Cos_Azim = Cos_Incl = 1;
-    Sin_Azim = Sin_Incl = 0;
-    Dist_Pivot = 500;
-    Rot_Angle = Sin_Rot = 0;
-    Cos_Rot = 1;
-    Zoom_Factor = 800;
-    Center_X = panel_w / 2;
-    Center_Y = panel_h / 2;
-    Rotate_Stars();
-    Rotate_Lines();
-
-    const int w = panel_w - 2, h = panel_h - 2;
-    const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h; };
-    Start_View view;
-    const ConstStar_Type& block = Const_Stars[Orion];
-    for (int j = 1; j <= block.StarCount; ++j) {
-        const Star_Type& s = block.Stars[j];
-        if (s.Mag > Magnitude_Cut)
-            break;
-        const Projected_Point p = Project_Point(s.ViewX, s.ViewY, s.ViewZ, s.Dist);
-        const Pixel c{Truncate_To_Pixel(p.U), Truncate_To_Pixel(p.V)};
-        if (p.In_Front && inside(c.X, c.Y))
-            view.Stars.push_back(c);
-    }
-    const ConstLine_Type& figure = Const_Lines[Orion];
-    for (int j = 1; j <= figure.LineCount; ++j) {
-        const Line_Type& l = figure.Lines[j];
-        const Projected_Point a = Project_Point(l.ViewX1, l.ViewY1, l.ViewZ1, l.Dist1);
-        const Projected_Point b = Project_Point(l.ViewX2, l.ViewY2, l.ViewZ2, l.Dist2);
-        if (!a.In_Front || !b.In_Front)
-            continue;
-        const Pixel m{(Truncate_To_Pixel(a.U) + Truncate_To_Pixel(b.U)) / 2,
-                      (Truncate_To_Pixel(a.V) + Truncate_To_Pixel(b.V)) / 2};
-        if (inside(m.X, m.Y))
-            view.Line_Middles.push_back(m);
-    }
-    return view;
-}
-
-// Whether some pixel within one of (x, y) has the colour.
-bool Near(const QImage& image, int x, int y, int r, int g, int b) {
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (image.valid(x + dx, y + dy) && Is(image.pixel(x + dx, y + dy), r, g, b))
-                return true;
-    return false;
-}
-
-struct Frame_Check {
-    int Client_Top{-1};
-    int Stars_Found{0}, Stars{0};
-    int Lines_Found{0}, Lines{0};
-    bool Complete() const {
-        return Client_Top > 0 && Stars > 0 && Stars_Found == Stars && Lines > 0 &&
-               Lines_Found == Lines;
-    }
-};
-
-Frame_Check Check_Orion(const QImage& shot) {
-    Frame_Check check;
-    check.Client_Top = Client_Top(shot);
-    if (check.Client_Top <= 0)
-        return check;
-    const int client_h = Screen_H - check.Client_Top;
-    const Start_View view = Orion_At_Start(Screen_W - 244, client_h - 34);
-    const int x0 = 1, y0 = check.Client_Top + 1; // the picture inside the bevel
-    check.Stars = static_cast<int>(view.Stars.size());
-    for (const Pixel& s : view.Stars)
-        check.Stars_Found += Near(shot, x0 + s.X, y0 + s.Y, 255, 255, 255);
-    check.Lines = static_cast<int>(view.Line_Middles.size());
-    for (const Pixel& m : view.Line_Middles)
-        check.Lines_Found += Near(shot, x0 + m.X, y0 + m.Y, 0, 0, 255) ||
-                             Near(shot, x0 + m.X, y0 + m.Y, 255, 255, 255);
-    return check;
-}
 
 // User and system time of a process so far, in clock ticks; -1 if it cannot be read.
 long Cpu_Ticks(qint64 pid) {

@@ -239,11 +239,11 @@ TEST(VersionFields, NameEveryFieldOfTheRecordOnce) {
         info;
     const void* const fields[] = {&t1,  &t2,  &t3,  &t4,  &t5, &t6, &t7, &t8, &t9, &t10,
                                   &t11, &t12, &t13, &t14, &f1, &f2, &f3, &f4, &f5, &f6};
-    for (const void* field : fields) {
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
         int rows = 0;
         for (const Version_Field& row : Version_Fields)
-            rows += row.Text ? &(info.*row.Text) == field : &(info.*row.Is_Set) == field;
-        EXPECT_EQ(rows, 1) << "field " << (&field - fields) + 1;
+            rows += row.Text ? &(info.*row.Text) == fields[i] : &(info.*row.Is_Set) == fields[i];
+        EXPECT_EQ(rows, 1) << "field " << i + 1;
     }
 }
 

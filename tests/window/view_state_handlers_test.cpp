@@ -1,5 +1,6 @@
 // The bars' positions, the view state and the read-out labels, at the ends of every bar.
 
+#include "Default_Locale_Guard.h"
 #include "Main_Window_Fixture.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TLabel.h"
@@ -92,7 +93,7 @@ TEST_F(Main_Window, RotationAngleZoomAndPivotDistanceAtTheirEnds) {
 }
 
 TEST_F(Main_Window, ReadOutsUseTheUsersDecimalSeparator) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const Default_Locale_Guard locale(QLocale(QLocale::German, QLocale::Germany));
     form->TrackBar_Incl->SetPosition(901);
     EXPECT_EQ(form->Label_Incl->Caption(), "-0,1");
     form->ScrollBar_Angle->SetPosition(0);

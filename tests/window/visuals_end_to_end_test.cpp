@@ -1,6 +1,7 @@
 // The real program on a bare X server, as a user sees it: the inclination read-out at -90.0
 // with its minus sign, the azimuth bar's thumb and tick marks, and the language drop-down with
-// its radio entries. The screenshots are kept in test-artifacts/.
+// the radio mark on the language in force, before and after a switch. The screenshots are kept
+// in test-artifacts/.
 
 #include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
@@ -9,9 +10,9 @@
 #include <QDir>
 #include <QProcess>
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
-#include <thread>
+#include <string>
 #include <vector>
 
 namespace {
@@ -146,23 +147,124 @@ TEST_F(Visible_Program, InclinationAtMinus90KeepsItsMinusSignAndTheAzimuthBarSho
     }
 }
 
-TEST_F(Visible_Program, LanguageDropDownShowsItsEntries) {
-    const QRect below_menu(0, client_top + 1, 400, 120);
-    const QImage before = x11.Grab().copy(below_menu);
-    // "&Language" in the German menu.
-    Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+l"});
+// One entry of a drop-down menu as it shows on the screen: the rows it spans, where its text
+// begins, and how many pixels stand out from its background left of the text, where a radio
+// entry shows its mark.
+struct Menu_Row {
+    int Top{0}, Bottom{0};
+    int Text_Left{0};
+    int Mark_Pixels{0};
+};
+
+// Whether a pixel stands out from the background: text and marks, antialiased edges included.
+bool Stands_Out(QRgb p, QRgb background) {
+    return std::max({std::abs(qRed(p) - qRed(background)), std::abs(qGreen(p) - qGreen(background)),
+                     std::abs(qBlue(p) - qBlue(background))}) > 60;
+}
+
+// The entries of a drop-down menu, top to bottom, from its picture. Each row's background is
+// taken at its right end, past any text, so that the highlighted entry is read as well. The
+// text is the last run of columns with something on them that a gap of at least five clear
+// columns separates from what lies left of it.
+std::vector<Menu_Row> Menu_Rows(const QImage& menu) {
+    const int left = 2, right = menu.width() - 4; // inside the menu's border
+    const auto background = [&](int y) { return menu.pixel(right, y); };
+    std::vector<Menu_Row> rows;
+    for (int y = 1; y < menu.height() - 1; ++y) {
+        bool used = false;
+        for (int x = left; x < right && !used; ++x)
+            used = Stands_Out(menu.pixel(x, y), background(y));
+        if (!used)
+            continue;
+        if (!rows.empty() && rows.back().Bottom == y - 1)
+            rows.back().Bottom = y;
+        else
+            rows.push_back({y, y});
+    }
+    for (Menu_Row& row : rows) {
+        std::vector<int> column(static_cast<std::size_t>(right), 0);
+        for (int y = row.Top; y <= row.Bottom; ++y)
+            for (int x = left; x < right; ++x)
+                column[static_cast<std::size_t>(x)] += Stands_Out(menu.pixel(x, y), background(y));
+        int last_used = -1;
+        for (int x = left; x < right; ++x) {
+            if (column[static_cast<std::size_t>(x)] == 0)
+                continue;
+            if (last_used < 0 || x - last_used > 5)
+                row.Text_Left = x;
+            last_used = x;
+        }
+        for (int x = left; x < row.Text_Left; ++x)
+            row.Mark_Pixels += column[static_cast<std::size_t>(x)];
+    }
+    return rows;
+}
+
+// Whether the language drop-down shows its two entries, "Deutsch" and "English", with their
+// text in one column and the radio mark on the checked one alone.
+bool Shows_Language_Entries(const std::vector<Menu_Row>& rows, bool german_checked) {
+    if (rows.size() != 2 || rows[0].Text_Left != rows[1].Text_Left)
+        return false;
+    const Menu_Row& checked = rows[german_checked ? 0 : 1];
+    const Menu_Row& unchecked = rows[german_checked ? 1 : 0];
+    return checked.Mark_Pixels >= 9 && unchecked.Mark_Pixels == 0;
+}
+
+std::string Describe(const std::vector<Menu_Row>& rows) {
+    std::string text = std::to_string(rows.size()) + " rows:";
+    for (const Menu_Row& row : rows)
+        text += " [" + std::to_string(row.Top) + ".." + std::to_string(row.Bottom) + ", text at " +
+                std::to_string(row.Text_Left) + ", " + std::to_string(row.Mark_Pixels) +
+                " mark pixels]";
+    return text;
+}
+
+TEST_F(Visible_Program, LanguageDropDownMarksTheLanguageInForceBeforeAndAfterASwitch) {
+    const QString id = QString::number(window);
+    QRect menu;
     QImage shot;
-    const bool opened = Wait_For([&] {
-        shot = x11.Grab();
-        return shot.copy(below_menu) != before;
-    });
-    // Let the drop-down finish drawing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    shot = x11.Grab();
+    std::vector<Menu_Row> rows;
+    // Opens the drop-down with its access key and waits until it shows the entries with the
+    // mark on the given one.
+    const auto open_and_look = [&](const char* key, bool german_checked) {
+        Run_Tool(x11, "xdotool", {"key", "--window", id, key});
+        return Wait_For([&] {
+            const std::uint32_t popup = x11.Popup_Of(program.processId());
+            int left, top, width, height;
+            if (popup == 0 || !x11.Geometry(popup, left, top, width, height))
+                return false;
+            menu = QRect(left, top, width, height);
+            shot = x11.Grab();
+            rows = Menu_Rows(shot.copy(menu));
+            return Shows_Language_Entries(rows, german_checked);
+        });
+    };
+
+    // German is in force from the start: "&Language" in the German menu.
+    const bool german_marked = open_and_look("alt+l", true);
     shot.save(Artifact(QStringLiteral("uxmar_language_menu.png")));
     shot.copy(0, 0, 400, client_top + 120)
         .save(Artifact(QStringLiteral("uxmar_language_menu_detail.png")));
-    EXPECT_TRUE(opened) << "the language drop-down did not open";
+    ASSERT_TRUE(german_marked) << "German in force; the drop-down at " << menu.x() << ","
+                               << menu.y() << " " << menu.width() << "x" << menu.height()
+                               << " shows " << Describe(rows);
+
+    // A click on "English" switches, and closes the drop-down.
+    const QPoint english =
+        menu.topLeft() + QPoint(menu.width() / 2, (rows[1].Top + rows[1].Bottom) / 2);
+    Run_Tool(
+        x11, "xdotool",
+        {"mousemove", QString::number(english.x()), QString::number(english.y()), "click", "1"});
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) == 0; }))
+        << "the drop-down did not close";
+
+    // English in force: "&Sprache".
+    const bool english_marked = open_and_look("alt+s", false);
+    shot.copy(0, 0, 400, client_top + 120)
+        .save(Artifact(QStringLiteral("uxmar_language_menu_english_detail.png")));
+    EXPECT_TRUE(english_marked) << "English in force; the drop-down at " << menu.x() << ","
+                                << menu.y() << " " << menu.width() << "x" << menu.height()
+                                << " shows " << Describe(rows);
     Run_Tool(x11, "xdotool", {"key", "Escape"});
 }
 

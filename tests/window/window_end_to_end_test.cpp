@@ -3,15 +3,16 @@
 // restores it.
 
 #include "End_To_End_Skip.h"
+#include "Orion_On_Screen.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
+#include "catalogue/Uxmar_Unit_Variables.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,7 +21,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -35,55 +35,61 @@ void Save_Artifact(const QImage& shot, const char* name) {
     shot.save(artifacts + QStringLiteral("/") + QString::fromLatin1(name));
 }
 
-// The screen once the program's first frame is up and nothing changes any more: the same
-// picture in grabs a quarter of a second apart.
-QImage Settled_Screen(const X11_Session& x11, const QProcess& program) {
-    QImage shot;
-    Wait_For(
-        [&] { return Client_Top(shot = x11.Grab()) > 0 || program.state() != QProcess::Running; });
-    QImage previous;
-    Wait_For([&] {
-        previous = shot;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        shot = x11.Grab();
-        return shot == previous;
-    });
-    return shot;
-}
-
-// Runs the program with the arguments until its first frame has settled; the screen then.
-QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments) {
+// Runs the program with the arguments until the screen shows what `expected` looks for, and
+// closes it; the last screen it saw, and in `reached` whether that was the one looked for. The
+// wait is long: a sanitized program on a busy machine has taken over 20 s to its first frame.
+template <typename Expected>
+QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Expected expected,
+                       bool& reached) {
+    reached = false;
     QProcess program;
     if (!Start_On(x11, program, QStringLiteral(UXMAR_EXE), arguments))
         return {};
-    const QImage shot = Settled_Screen(x11, program);
+    QImage shot;
+    const auto shown_or_ended = [&] {
+        shot = x11.Grab();
+        return expected(shot) || program.state() != QProcess::Running;
+    };
+    reached = Wait_For(shown_or_ended, 60) && program.state() == QProcess::Running;
     const std::uint32_t window = x11.Window_Of(program.processId());
     if (window)
         x11.Ask_To_Close(window);
     if (!program.waitForFinished(15000))
         program.kill();
     program.waitForFinished(5000);
-    return window ? shot : QImage();
+    return shot;
+}
+
+int Differing_Pixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
 }
 
 TEST(EndToEnd, OptionsOnTheCommandLineChangeNothing) {
     X11_Session x11(Screen_W, Screen_H);
     END_TO_END_NEEDS(x11.Missing());
-    const QImage plain = Screen_Of_A_Run(x11, {});
-    // Qt's own options would mirror the window, widen its font or set its style; the program
-    // reads no command line, so it looks exactly the same.
-    const QImage with_options = Screen_Of_A_Run(
-        x11, {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("Windows")});
+    Fill_Catalogue();
+    // Without options: the first frame, Orion where the start view puts it on the maximised
+    // window.
+    bool reached = false;
+    const QImage plain = Screen_Of_A_Run(
+        x11, {}, [](const QImage& shot) { return Check_Orion(shot).Complete(); }, reached);
+    Free_Globals();
     Save_Artifact(plain, "uxmar_without_options.png");
+    ASSERT_TRUE(reached) << "no first frame without options";
+    // Qt's own options would mirror the window, widen its font or set its style; the program
+    // reads no command line, so it comes to look exactly the same.
+    const QImage with_options = Screen_Of_A_Run(
+        x11, {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("Windows")},
+        [&](const QImage& shot) { return shot == plain; }, reached);
     Save_Artifact(with_options, "uxmar_with_options.png");
-    ASSERT_FALSE(plain.isNull());
-    ASSERT_GT(Client_Top(plain), 0);
-    ASSERT_FALSE(with_options.isNull());
-    int differing = 0;
-    for (int y = 0; y < Screen_H; ++y)
-        for (int x = 0; x < Screen_W; ++x)
-            differing += plain.pixel(x, y) != with_options.pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(reached) << Differing_Pixels(plain, with_options)
+                         << " pixels differ from the run without options";
 }
 
 // A started process outside QProcess, whose program path QString could not carry.
@@ -290,17 +296,14 @@ std::string Text(const QRect& r) {
            "x" + std::to_string(r.height());
 }
 
-// Where the outer rectangle settles in the given state: the same in two looks a quarter of a
-// second apart.
-QRect Settled_Outer(const X11_Look& look, xcb_window_t w, bool maximized) {
-    QRect outer, previous;
-    Wait_For([&] {
-        previous = look.Outer_Rect(w);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+// Whether the window comes to the state and its outer rectangle to the expected one; the
+// rectangle it has then in `outer`.
+bool Outer_Comes_To(const X11_Look& look, xcb_window_t w, bool maximized, const QRect& expected,
+                    QRect& outer) {
+    return Wait_For([&] {
         outer = look.Outer_Rect(w);
-        return outer == previous && look.Maximized(w) == maximized;
+        return look.Maximized(w) == maximized && outer == expected;
     });
-    return outer;
 }
 
 TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
@@ -321,21 +324,32 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
         return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
     })) << "the window did not open maximised";
-    EXPECT_EQ(Text(Settled_Outer(look, window, true)), Text(QRect(0, 0, Screen_W, Screen_H)));
+    const QRect screen(0, 0, Screen_W, Screen_H);
+    QRect outer;
+    ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer)) << Text(outer);
+    // The user restores the window once it shows its picture: the program has then taken in the
+    // maximised size and drawn Orion for it.
+    Fill_Catalogue();
+    const auto picture_drawn = [&] {
+        return Check_Orion(x11.Grab().copy(look.Client_Rect(window))).Complete();
+    };
+    ASSERT_TRUE(Wait_For(picture_drawn)) << "no first frame in the maximised window";
 
     // Restored, the window lies at the screen's top-left corner with the stored size of 1024 x
     // 807, frame and title bar included; maximised and restored again, the same.
     for (int round = 1; round <= 2; ++round) {
         look.Set_Maximized(window, false);
-        const QRect outer = Settled_Outer(look, window, false);
-        EXPECT_EQ(Text(outer), "0,0 1024x807")
-            << "round " << round << ", client area " << look.Client_Rect(window).width() << "x"
-            << look.Client_Rect(window).height();
+        ASSERT_TRUE(Outer_Comes_To(look, window, false, QRect(0, 0, 1024, 807), outer))
+            << "round " << round << ": " << Text(outer) << ", client area "
+            << look.Client_Rect(window).width() << "x" << look.Client_Rect(window).height();
         if (round == 1)
             Save_Artifact(x11.Grab(), "uxmar_restored_under_openbox.png");
         look.Set_Maximized(window, true);
-        EXPECT_EQ(Text(Settled_Outer(look, window, true)), Text(QRect(0, 0, Screen_W, Screen_H)));
+        ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer))
+            << "round " << round << ": " << Text(outer);
+        ASSERT_TRUE(Wait_For(picture_drawn)) << "round " << round << ": no picture maximised";
     }
+    Free_Globals();
 
     x11.Ask_To_Close(window);
     EXPECT_TRUE(program.waitForFinished(15000));
