@@ -1,9 +1,11 @@
 // The program: the catalogue, filled beside Qt's own start-up and complete before the
-// application is initialised; Qt's font list, read beside the icon; then the main window from
-// its stored form, and the message loop until the window is closed.
+// application is initialised; a display that does not open, said in one line; Qt's font list,
+// read beside the icon; then the main window from its stored form, and the message loop until
+// the window is closed.
 
 #include "TForm_Main.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
+#include "platform/system/Display_Check.h"
 #include "platform/system/Font_Configuration.h"
 #include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TApplication.h"
@@ -11,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -51,6 +54,13 @@ int main(int argc, char* argv[]) {
         Load_Font_Configuration();
         Prepare_Pixel_Images();
     });
+    // Qt would abort, leaving a core dump, where its platform cannot open the display.
+    const std::string display_failure = Display_Failure();
+    if (!display_failure.empty()) {
+        start_up.Join();
+        std::fprintf(stderr, "uxmar: %s\n", display_failure.c_str());
+        return 1;
+    }
     {
         TApplication application(argc, argv);
         start_up.Join();

@@ -3,9 +3,16 @@
 #include <QProcess>
 
 QProcessEnvironment Program_Environment(const X11_Session& x11) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = Program_Environment_Without_Display();
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(x11.Display()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
+QProcessEnvironment Program_Environment_Without_Display() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"})
+        env.remove(QString::fromLatin1(name));
     // Under AddressSanitizer: the X keyboard library copies names with strndup from buffers
     // without a terminating zero, which is correct but trips the strict string check.
     QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));

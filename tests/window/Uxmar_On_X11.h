@@ -15,6 +15,8 @@
 
 // The environment the program runs with on the session's display, through Qt's X11 platform.
 QProcessEnvironment Program_Environment(const X11_Session& x11);
+// The same without a display and without a platform chosen for Qt.
+QProcessEnvironment Program_Environment_Without_Display();
 
 bool Is(QRgb p, int r, int g, int b);
 
