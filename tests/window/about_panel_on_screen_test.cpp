@@ -1,10 +1,12 @@
 // The about panel as the user sees it, on the real main window of a test program that carries
 // the program's version block: where it lies while the window changes size, every text of its
 // grid whole, the type name in the user's own script, and the version read from a program that
-// lies in a folder whose name is not in the locale's encoding.
+// lies in a folder whose name is not in the locale's encoding, or whose file was replaced or
+// deleted while it ran.
 
 #include "Default_Locale_Guard.h"
 #include "Main_Window_Fixture.h"
+#include "Test_Program_Copy.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
@@ -19,12 +21,8 @@
 #include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <fstream>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -171,47 +169,18 @@ TEST_F(Main_Window, TypeNameShowsInTheScriptOfTheUsersLanguage) {
     }
 }
 
-// A folder removed with the object, named by bytes that are no UTF-8.
+// A folder whose name is bytes that are no UTF-8, removed with the object.
 class Odd_Folder {
 public:
-    Odd_Folder() {
-        std::string base = (std::filesystem::temp_directory_path() / "uxmar-XXXXXX").string();
-        if (!::mkdtemp(base.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        m_base = base;
-        m_path = m_base / "sterne-\xFF\xFE-folder";
+    Odd_Folder() : m_path(m_base.Path() / "sterne-\xFF\xFE-folder") {
         std::filesystem::create_directory(m_path);
-    }
-    ~Odd_Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_base, ignored);
     }
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
-    std::filesystem::path m_base, m_path;
+    Temporary_Folder m_base;
+    std::filesystem::path m_path;
 };
-
-// Runs program with the arguments and one more environment variable; its exit code, or -1.
-int Run_Program(const std::string& program, std::vector<std::string> arguments,
-                const char* variable) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    envp.push_back(const_cast<char*>(variable));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
 
 constexpr const char* As_Copy = "UXMAR_TEST_RUNS_AS_ODD_COPY";
 
@@ -221,13 +190,9 @@ constexpr const char* As_Copy = "UXMAR_TEST_RUNS_AS_ODD_COPY";
 TEST_F(Main_Window, VersionReadsFromAProgramInAFolderWhoseNameIsNoUtf8) {
     if (!std::getenv(As_Copy)) {
         Odd_Folder folder;
-        const std::filesystem::path copy = folder.Path() / "about_tests";
-        std::filesystem::copy_file("/proc/self/exe", copy);
-        std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-        const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter =
-            std::string("--gtest_filter=") + self->test_suite_name() + "." + self->name();
-        EXPECT_EQ(Run_Program(copy.string(), {filter}, "UXMAR_TEST_RUNS_AS_ODD_COPY=1"), 0)
+        EXPECT_EQ(
+            Run_Current_Test_As(folder.Path() / "about_tests", {"UXMAR_TEST_RUNS_AS_ODD_COPY=1"}),
+            0)
             << "the copy in the odd folder failed (its output is above)";
         return;
     }
@@ -245,6 +210,94 @@ TEST_F(Main_Window, VersionReadsFromAProgramInAFolderWhoseNameIsNoUtf8) {
                   .comment()
                   .toLocal8Bit()
                   .toStdString());
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
+    form->FormActivate(form);
+    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+}
+
+void Write_File(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+constexpr const char* Change_Variable = "UXMAR_TEST_PROGRAM_FILE_CHANGE";
+constexpr const char* Path_Variable = "UXMAR_TEST_PROGRAM_FILE";
+
+// What becomes of the running program's file, as an upgrade or a neighbour leaves it.
+enum class File_Change { Replaced, Deleted, Deleted_And_Mark_Taken, None };
+const struct {
+    File_Change Change;
+    const char* Name;
+    const char* File_Name; // the copy's own name
+} File_Changes[] = {
+    // An upgrade writes the new file beside the old one and renames it over the old.
+    {File_Change::Replaced, "replaced", "about_tests"},
+    {File_Change::Deleted, "deleted", "about_tests"},
+    // The kernel names the deleted file "<path> (deleted)"; a neighbour puts a file there.
+    {File_Change::Deleted_And_Mark_Taken, "deleted-mark-taken", "about_tests"},
+    // A program whose own name ends as the kernel's mark does keeps it.
+    {File_Change::None, "untouched", "about_tests (deleted)"},
+};
+
+// Runs in the copy: changes the copy's file as its case says.
+void Change_Own_File(File_Change change, const std::filesystem::path& file) {
+    std::filesystem::path marked = file;
+    marked += " (deleted)";
+    switch (change) {
+    case File_Change::Replaced: {
+        std::filesystem::path next = file;
+        next += ".new";
+        Write_File(next, "#!/bin/sh\nexit 0\n");
+        std::filesystem::permissions(next, std::filesystem::perms::owner_all);
+        std::filesystem::rename(next, file);
+        break;
+    }
+    case File_Change::Deleted:
+        std::filesystem::remove(file);
+        break;
+    case File_Change::Deleted_And_Mark_Taken:
+        std::filesystem::remove(file);
+        Write_File(marked, "not the program\n");
+        break;
+    case File_Change::None:
+        break;
+    }
+}
+
+// The test runs in two roles: here, where it puts a copy of this test program into a temporary
+// folder and starts it once for every case; and in each copy, which changes its own file as
+// the case says and then shows its version information, which must still be its own.
+TEST_F(Main_Window, VersionReadsFromTheRunningProgramWhenItsFileIsReplacedOrDeleted) {
+    const char* change_name = std::getenv(Change_Variable);
+    if (!change_name) {
+        for (const auto& c : File_Changes) {
+            Temporary_Folder folder;
+            const std::filesystem::path copy = folder.Path() / c.File_Name;
+            EXPECT_EQ(Run_Current_Test_As(copy, {std::string(Path_Variable) + "=" + copy.string(),
+                                                 std::string(Change_Variable) + "=" + c.Name}),
+                      0)
+                << "the copy whose file was " << c.Name << " failed (its output is above)";
+        }
+        return;
+    }
+
+    const auto* c = std::find_if(std::begin(File_Changes), std::end(File_Changes),
+                                 [&](const auto& c) { return c.Name == std::string(change_name); });
+    ASSERT_NE(c, std::end(File_Changes)) << change_name;
+    const std::string file = std::getenv(Path_Variable);
+    Change_Own_File(c->Change, file);
+
+    EXPECT_EQ(app->ExeName(), file);
+    Show_With_Client(1016, 749);
+    form->Version1->Click();
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0),
+              QMimeDatabase()
+                  .mimeTypeForName(QStringLiteral("application/x-executable"))
+                  .comment()
+                  .toLocal8Bit()
+                  .toStdString());
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 1), "The Uxmar Project");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 12), "Application");
     EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
     form->FormActivate(form);
     EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");

@@ -1,6 +1,7 @@
 #include "Shell_File_Info.h"
 
 #include "Elf_File.h"
+#include "Running_Program.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,25 +20,28 @@ namespace {
 // "\x7FELF" read as a little-endian number: what the executable query answers for a program.
 constexpr std::uintptr_t Elf_Program_Kind = 0x464C457F;
 
-bool Is_Program(const std::string& path) {
+bool Is_Program(const std::string& file) {
     bool program = false;
-    With_Elf_File(path, [&](const Elf_Source& source) { program = Is_Elf_Program(source); });
+    With_Elf_File(file, [&](const Elf_Source& source) { program = Is_Elf_Program(source); });
     return program;
 }
 
-// The file's type by its name and content. A path that the locale's encoding cannot spell (a
-// folder named in another encoding, say) does not survive the way through QString, so the
-// content is then read through a descriptor opened on the path's own bytes.
-QMimeType Mime_Type(const QMimeDatabase& mime_types, const std::string& path) {
+// The type of the file at path by its name and content, where file is what to open to read it
+// (File_To_Open). A path that the locale's encoding cannot spell (a folder named in another
+// encoding, say) does not survive the way through QString, and the running program's file may
+// no longer be at its path: the content is then read through a descriptor opened on file's own
+// bytes, and only the name is taken from path.
+QMimeType Mime_Type(const QMimeDatabase& mime_types, const std::string& path,
+                    const std::string& file) {
     const QString name = QFile::decodeName(path.c_str());
-    if (QFile::encodeName(name).toStdString() == path)
+    if (file == path && QFile::encodeName(name).toStdString() == path)
         return mime_types.mimeTypeForFile(name);
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+    if (::stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
         return mime_types.mimeTypeForName(QStringLiteral("inode/directory"));
     const QString file_name = QFileInfo(name).fileName();
     if (S_ISREG(status.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         QFile content;
         if (fd >= 0 && content.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             return mime_types.mimeTypeForFileNameAndData(file_name, &content);
@@ -47,12 +51,12 @@ QMimeType Mime_Type(const QMimeDatabase& mime_types, const std::string& path) {
     return mime_types.mimeTypeForFile(file_name, QMimeDatabase::MatchExtension);
 }
 
-QString Type_Name(const std::string& path) {
+QString Type_Name(const std::string& path, const std::string& file) {
     const QMimeDatabase mime_types;
-    QMimeType type = Mime_Type(mime_types, path);
+    QMimeType type = Mime_Type(mime_types, path, file);
     // The MIME database tells programs by their ELF type, and a position-independent program
     // has the type of a shared library.
-    if (type.inherits(QStringLiteral("application/x-sharedlib")) && Is_Program(path))
+    if (type.inherits(QStringLiteral("application/x-sharedlib")) && Is_Program(file))
         type = mime_types.mimeTypeForName(QStringLiteral("application/x-executable"));
     return type.comment();
 }
@@ -82,17 +86,19 @@ std::uintptr_t SHGetFileInfoA(const char* path, std::uint32_t /*file_attributes*
     if (!path || !info || info_size < sizeof(SHFILEINFOA))
         return 0;
     // The path is taken as the bytes it is, whatever their encoding.
-    const std::string file(path);
+    const std::string name(path);
+    const std::string file = File_To_Open(name);
     struct stat status {};
-    const bool exists = ::stat(path, &status) == 0;
+    const bool exists = ::stat(file.c_str(), &status) == 0;
     if (flags == SHGFI_TYPENAME) {
         if (!exists)
             return 0;
-        Put_Text(info->szTypeName, Type_Name(file));
+        Put_Text(info->szTypeName, Type_Name(name, file));
         return 1;
     }
     if (flags == SHGFI_EXETYPE)
-        return exists && S_ISREG(status.st_mode) && ::access(path, X_OK) == 0 && Is_Program(file)
+        return exists && S_ISREG(status.st_mode) && ::access(file.c_str(), X_OK) == 0 &&
+                       Is_Program(file)
                    ? Elf_Program_Kind
                    : 0;
     return 0;

@@ -16,7 +16,8 @@ inline constexpr unsigned int SHGFI_TYPENAME = 0x400;
 inline constexpr unsigned int SHGFI_EXETYPE = 0x2000;
 
 // The path is taken as bytes, so a file in a folder whose name is not in the locale's encoding
-// is found as well.
+// is found as well. The running program's own path names the program as it runs, also once its
+// file has been replaced or deleted.
 // SHGFI_TYPENAME: fills szTypeName with the type name from the desktop's MIME database, in the
 // user's language and in the locale's 8-bit encoding (UTF-8 here, so that every script can be
 // written), cut to the 80 bytes there at a character boundary, NUL-terminated when shorter, and

@@ -1,6 +1,7 @@
 #include "Version_Resource.h"
 
 #include "Elf_File.h"
+#include "Running_Program.h"
 #include "Version_Block_Layout.h"
 #include "Version_Block_Parser.h"
 
@@ -13,7 +14,7 @@ namespace {
 std::optional<std::vector<unsigned char>> Read_Version_Section(const char* file_name) {
     std::optional<std::vector<unsigned char>> section;
     if (file_name)
-        With_Elf_File(file_name, [&](const Elf_Source& source) {
+        With_Elf_File(File_To_Open(file_name), [&](const Elf_Source& source) {
             section = Read_Elf_Section(source, Version_Section_Name, Version_Block_Max_Size);
         });
     return section;

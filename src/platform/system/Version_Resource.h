@@ -4,8 +4,10 @@
 
 // The version calls over a program file's version block (Version_Block_Layout.h), which the
 // build puts into the file's version_resource section. Each call reads the file on disk afresh:
-// a copy of the program without that section has no version information. A section that does
-// not hold a well-formed block reads as no version information; nonzero means success.
+// a copy of the program without that section has no version information. The running
+// program's own path reads the program as it runs, also once its file has been replaced or
+// deleted. A section that does not hold a well-formed block reads as no version information;
+// nonzero means success.
 
 // The size in bytes of the file's version block, 0 when it has none. handle is set to 0.
 std::uint32_t GetFileVersionInfoSizeA(const char* file_name, std::uint32_t* handle);

@@ -1,15 +1,14 @@
 #include "TApplication.h"
 
 #include "TForm.h"
+#include "platform/system/Running_Program.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPixmapCache>
-#include <climits>
 #include <optional>
-#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -77,12 +76,9 @@ void TApplication::SetTitle(const std::string& title) {
 std::string TApplication::ExeName() const {
     // The path as the bytes the system holds: a folder name that is not in the locale's
     // encoding would not survive the way through QString.
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
-    if (length > 0 && static_cast<std::size_t>(length) < path.size()) {
-        path.resize(static_cast<std::size_t>(length));
+    std::string path = Running_Program_Path();
+    if (!path.empty())
         return path;
-    }
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 

@@ -23,7 +23,7 @@ public:
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& title);
     // The full path of the program's file, as the bytes the system holds, whatever their
-    // encoding.
+    // encoding; the path it was started from, also once that file has been replaced or deleted.
     std::string ExeName() const;
 
     // Stores the new form in `reference` before constructing it further, loads it, runs its

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// For tests that must run in a program whose file lies somewhere else or fares otherwise than
+// the test program's own: a scratch folder, and the current test run again in a copy.
+
+// A new folder in the temporary folder, removed with all it holds with the object. Failures
+// throw.
+class Temporary_Folder {
+public:
+    Temporary_Folder();
+    ~Temporary_Folder();
+    Temporary_Folder(const Temporary_Folder&) = delete;
+    Temporary_Folder& operator=(const Temporary_Folder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Puts a copy of this test program at copy and runs the current test in it, with variables
+// ("NAME=value") added to the environment, by which the copy knows its role. Returns the copy's
+// exit code, or -1 when it did not start or did not exit normally; its output goes to ours.
+int Run_Current_Test_As(const std::filesystem::path& copy,
+                        const std::vector<std::string>& variables);
