@@ -16,7 +16,11 @@ constexpr std::uint32_t Opaque_Black = 0xFF000000u;
 // Every store is a run of private mappings of this one block of opaque black pixels. A page
 // that is only read shares the block's page; the first write to it gives it a page of its own,
 // a copy of black. So a new image is black without a pixel being written, and only the pages
-// that drawing touches take memory.
+// that drawing touches take memory. The block is a memfd rather than the system's zero pages
+// because RGB32 black carries an opaque alpha byte (0xFF000000): zero pages would read as
+// transparent black. Its 1 MiB trades the block's own memory, written once, against the number
+// of mappings per store (a 5000 x 3000 picture is 58 of them, each a kernel map entry and a
+// system call when the store is made).
 constexpr std::size_t Black_Bytes = std::size_t(1) << 20;
 
 int Black_Block() {
