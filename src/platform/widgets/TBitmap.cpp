@@ -3,7 +3,6 @@
 #include "Pixel_Store.h"
 #include "platform/raster/Pixel_Runs.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -102,20 +101,34 @@ void TBitmap::Copy_Kept() const {
     }
 }
 
-void TBitmap::Unshare(bool keep_pixels) {
+bool TBitmap::Unshare(bool keep_pixels) {
     if (m_image.isNull() || m_image.isDetached())
-        return;
+        return true;
     QImage own = Make_Pixel_Image(m_width, m_height);
-    // Without memory for a store of its own, bits() has Qt copy the image instead.
+    // Without memory for a store of its own the write is dropped: Qt's copy of the image would
+    // need as much, and a failed one would leave no pixels at all.
     if (own.isNull())
-        return;
-    if (keep_pixels)
-        m_kept = Kept_Pixels{std::move(m_image), std::move(m_damage), m_width, m_height};
+        return false;
+    if (keep_pixels) {
+        // The pixels stay what they were, so the map stays true. The new store is black: of a
+        // bitmap black around its marks only the marked pieces need copying.
+        const bool black = m_damage.Known && m_damage.Base == Opaque_Black;
+        for (int y = 0; y < m_height; ++y) {
+            auto* to = reinterpret_cast<std::uint32_t*>(own.scanLine(y));
+            const auto* from = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
+            if (black)
+                For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, m_width,
+                                    [&](int b, int e) { Copy_Run(to + b, from + b, e - b); });
+            else
+                std::memcpy(to, from, std::size_t(m_width) * sizeof(std::uint32_t));
+        }
+    } else {
+        m_damage = Black_Damage(m_width, m_height);
+    }
     m_image = std::move(own);
-    m_damage = Black_Damage(m_width, m_height);
     m_surface = {};
     m_image_handed_out = true;
-    Copy_Kept();
+    return true;
 }
 
 Raster_Surface TBitmap::Read_Surface() const {
@@ -130,8 +143,7 @@ Raster_Surface TBitmap::Read_Surface() const {
 
 Raster_Surface TBitmap::Surface() {
     Copy_Kept();
-    Unshare(true);
-    if (m_image.isNull())
+    if (m_image.isNull() || !Unshare(true))
         return {};
     // The image is this bitmap's own now, so bits() copies nothing; the pixels stay the same,
     // so the damage map stays true.
@@ -148,7 +160,8 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
     // Every pixel is written over: what a size change kept, or pixels shared with another
     // bitmap, need not be copied first. The new image is black and unmarked without them.
     m_kept.reset();
-    Unshare(false);
+    if (!Unshare(false))
+        return;
     const Raster_Surface s = Surface();
     if (s.Empty())
         return;
@@ -172,10 +185,10 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
 }
 
 bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color) {
-    Copy_Kept();
-    if (!m_damage.Known || m_damage.Base != color)
-        return false;
+    // The map is asked about the pixels that will be written: those of the store of its own.
     const Raster_Surface s = Surface();
+    if (s.Empty() || !m_damage.Known || m_damage.Base != color)
+        return false;
     // The pieces that lie wholly inside; the last piece of a row may be cut short by the width.
     const unsigned first_whole =
         unsigned(left + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
@@ -208,8 +221,11 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
         m_image_handed_out = true;
         return;
     }
-    Unshare(false);
+    if (!Unshare(false))
+        return;
     const Raster_Surface to = Surface();
+    if (to.Empty())
+        return;
     const Damage_Map& theirs = source.m_damage;
     const int words = m_damage.Words_Per_Row; // never more than the source's: it is as wide
     const bool sparse = m_damage.Known && theirs.Known && m_damage.Base == theirs.Base;
@@ -255,35 +271,34 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
 }
 
 bool TBitmap::LoadFromFile(const std::string& file) {
-    const QImage picture(QString::fromStdString(file));
+    // Premultiplied, a pixel's colour bytes are the picture composited over black; the alpha
+    // byte is then made opaque, as every pixel of a bitmap is.
+    const QImage picture =
+        QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
     SetSize(picture.width(), picture.height());
-    if (m_image.isNull())
-        return false;
-    {
-        QPainter painter(&Image_For_Painting());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, picture);
+    if (m_image.isNull()) {
+        // The size is the one whose memory could not be had before: another try.
+        m_image = Make_Pixel_Image(m_width, m_height);
+        m_damage = m_image.isNull() ? Damage_Map{} : Black_Damage(m_width, m_height);
+        m_surface = {};
+        m_image_handed_out = true;
     }
-    Mark_Painted(0, 0, m_width, m_height);
+    // Every pixel is written over: what the size change kept need not be copied first.
+    m_kept.reset();
+    if (!Unshare(false))
+        return false;
+    const Raster_Surface s = Surface();
+    if (s.Empty())
+        return false;
+    for (int y = 0; y < s.Height; ++y) {
+        std::uint32_t* to = Row_Of(s, y);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        for (int x = 0; x < s.Width; ++x)
+            to[x] = from[x] | Opaque_Black;
+        m_damage.Mark_Span(y, 0, s.Width);
+    }
     Changed();
     return true;
-}
-
-void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
-    Copy_Kept();
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, m_width);
-    bottom = std::min(bottom, m_height);
-    if (left < right && top < bottom && !m_image.isNull())
-        m_damage.Mark_Rect(left, top, right, bottom);
-}
-
-QImage& TBitmap::Image_For_Painting() {
-    Copy_Kept();
-    Unshare(true);
-    m_image_handed_out = true;
-    return m_image;
 }
