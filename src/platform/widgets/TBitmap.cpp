@@ -302,3 +302,71 @@ bool TBitmap::LoadFromFile(const std::string& file) {
     Changed();
     return true;
 }
+
+namespace {
+// The first pixel of the top-left width x height of image that is not opaque or, where the map
+// is known, lies outside its marked pieces and differs from its base; empty if there is none.
+std::string First_Broken_Pixel(const QImage& image, const Damage_Map& map, int width, int height,
+                               const char* which) {
+    const int pieces = (image.width() + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
+    if (map.Rows != image.height() || map.Words_Per_Row != (pieces + 63) >> 6)
+        return std::string(which) + ": the map does not fit the image";
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const std::uint64_t* marks = map.Words.data() + std::ptrdiff_t(y) * map.Words_Per_Row;
+        for (int x = 0; x < width; ++x) {
+            const unsigned piece = unsigned(x) >> Damage_Map::Piece_Shift;
+            const bool marked = marks[piece >> 6] >> (piece & 63) & 1;
+            if ((row[x] >> 24) != 0xFFu || (map.Known && !marked && row[x] != map.Base))
+                return std::string(which) + ": pixel " + std::to_string(x) + "," +
+                       std::to_string(y) + " is " + QString::number(row[x], 16).toStdString() +
+                       (marked ? ""
+                               : ", unmarked, base " + QString::number(map.Base, 16).toStdString());
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::string TBitmap::Check_Invariant() const {
+    if (m_image.isNull())
+        return m_kept ? "a pending copy without an image to copy into" : "";
+    if (m_image.width() != m_width || m_image.height() != m_height ||
+        m_image.format() != QImage::Format_RGB32)
+        return "the image does not have the bitmap's size and format";
+    if (m_image.bytesPerLine() % 64 != 0 ||
+        reinterpret_cast<std::uintptr_t>(m_image.constBits()) % 64 != 0)
+        return "the pixels are not a store of pixels: rows off 64-byte boundaries";
+    if (!m_image_handed_out && m_surface.Pixels &&
+        m_surface.Pixels != reinterpret_cast<const std::uint32_t*>(m_image.constBits()))
+        return "the surface kept for drawing is not the image's";
+    if (m_kept) {
+        if (!m_image.isDetached())
+            return "a pending copy into shared pixels";
+        if (m_kept->Width > m_width || m_kept->Height > m_height ||
+            m_kept->Width > m_kept->Image.width() || m_kept->Height > m_kept->Image.height())
+            return "a pending copy larger than its images";
+        const std::string kept = First_Broken_Pixel(m_kept->Image, m_kept->Damage, m_kept->Width,
+                                                    m_kept->Height, "kept");
+        if (!kept.empty())
+            return kept;
+    }
+    return First_Broken_Pixel(m_image, m_damage, m_width, m_height, "image");
+}
+
+std::vector<std::uint32_t> TBitmap::Pixels_Without_Looking() const {
+    std::vector<std::uint32_t> pixels;
+    if (m_image.isNull())
+        return pixels;
+    pixels.reserve(std::size_t(m_width) * std::size_t(m_height));
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
+        const std::uint32_t* kept =
+            m_kept && y < m_kept->Height
+                ? reinterpret_cast<const std::uint32_t*>(m_kept->Image.constScanLine(y))
+                : nullptr;
+        for (int x = 0; x < m_width; ++x)
+            pixels.push_back(kept && x < m_kept->Width ? kept[x] : row[x]);
+    }
+    return pixels;
+}

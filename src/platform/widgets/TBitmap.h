@@ -9,6 +9,7 @@
 #include <QImage>
 #include <optional>
 #include <string>
+#include <vector>
 
 // An off-screen picture: Width x Height opaque pixels in a QImage (Format_RGB32), drawn on
 // through its Canvas. A new bitmap is 0 x 0. Changing the size keeps the pixels of the top-left
@@ -58,6 +59,13 @@ public:
 
     // Called after the size or any pixel changed (the picture that shows the bitmap repaints).
     TNotifyEvent OnChange;
+
+    // For tests, which call them after every step; nothing in the viewer does. The first broken
+    // promise of the map found (above), or empty; looks at every pixel.
+    std::string Check_Invariant() const;
+    // The pixels as the next look will find them, row after row, without making the pending
+    // copy of a size change: a test that compares after every step still lets it be left out.
+    std::vector<std::uint32_t> Pixels_Without_Looking() const;
 
 private:
     friend class TCanvas;
