@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -13,10 +14,16 @@ namespace {
 constexpr std::size_t Line_Bytes = 64;
 constexpr std::uint32_t Opaque_Black = 0xFF000000u;
 
+std::atomic<Pixel_Store_Shortage> Shortage{Pixel_Store_Shortage::None};
+
 // Every store is a run of private mappings of this one block of opaque black pixels. A page
 // that is only read shares the block's page; the first write to it gives it a page of its own,
 // a copy of black. So a new image is black without a pixel being written, and only the pages
-// that drawing touches take memory.
+// that drawing touches take memory. The block is a memfd rather than the system's zero pages
+// because RGB32 black carries an opaque alpha byte (0xFF000000): zero pages would read as
+// transparent black. Its 1 MiB trades the block's own memory, written once, against the number
+// of mappings per store (a 5000 x 3000 picture is 58 of them, each a kernel map entry and a
+// system call when the store is made).
 constexpr std::size_t Black_Bytes = std::size_t(1) << 20;
 
 int Black_Block() {
@@ -64,7 +71,10 @@ void* Map_Black(std::size_t bytes) {
         mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED)
         return MAP_FAILED;
-    const int black = Black_Block();
+    const int black =
+        Shortage.load(std::memory_order_relaxed) == Pixel_Store_Shortage::No_Black_Block
+            ? -1
+            : Black_Block();
     bool mapped = black >= 0;
     for (std::size_t at = 0; mapped && at < bytes; at += Black_Bytes) {
         const std::size_t part = std::min(Black_Bytes, bytes - at);
@@ -88,7 +98,8 @@ void* Map_Black(std::size_t bytes) {
 } // namespace
 
 QImage Make_Pixel_Image(int width, int height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 ||
+        Shortage.load(std::memory_order_relaxed) == Pixel_Store_Shortage::No_Memory)
         return {};
     const std::size_t stride = Round_Up(std::size_t(width) * 4, Line_Bytes);
     if (stride > std::size_t(std::numeric_limits<int>::max()) ||
@@ -111,4 +122,8 @@ QImage Make_Pixel_Image(int width, int height) {
 
 void Prepare_Pixel_Images() {
     Black_Block();
+}
+
+void Set_Pixel_Store_Shortage(Pixel_Store_Shortage shortage) {
+    Shortage.store(shortage, std::memory_order_relaxed);
 }

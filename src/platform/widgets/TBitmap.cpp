@@ -3,7 +3,6 @@
 #include "Pixel_Store.h"
 #include "platform/raster/Pixel_Runs.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstring>
 
@@ -102,20 +101,34 @@ void TBitmap::Copy_Kept() const {
     }
 }
 
-void TBitmap::Unshare(bool keep_pixels) {
+bool TBitmap::Unshare(bool keep_pixels) {
     if (m_image.isNull() || m_image.isDetached())
-        return;
+        return true;
     QImage own = Make_Pixel_Image(m_width, m_height);
-    // Without memory for a store of its own, bits() has Qt copy the image instead.
+    // Without memory for a store of its own the write is dropped: Qt's copy of the image would
+    // need as much, and a failed one would leave no pixels at all.
     if (own.isNull())
-        return;
-    if (keep_pixels)
-        m_kept = Kept_Pixels{std::move(m_image), std::move(m_damage), m_width, m_height};
+        return false;
+    if (keep_pixels) {
+        // The pixels stay what they were, so the map stays true. The new store is black: of a
+        // bitmap black around its marks only the marked pieces need copying.
+        const bool black = m_damage.Known && m_damage.Base == Opaque_Black;
+        for (int y = 0; y < m_height; ++y) {
+            auto* to = reinterpret_cast<std::uint32_t*>(own.scanLine(y));
+            const auto* from = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
+            if (black)
+                For_Each_Marked_Run(m_damage.Row(y), m_damage.Words_Per_Row, m_width,
+                                    [&](int b, int e) { Copy_Run(to + b, from + b, e - b); });
+            else
+                std::memcpy(to, from, std::size_t(m_width) * sizeof(std::uint32_t));
+        }
+    } else {
+        m_damage = Black_Damage(m_width, m_height);
+    }
     m_image = std::move(own);
-    m_damage = Black_Damage(m_width, m_height);
     m_surface = {};
     m_image_handed_out = true;
-    Copy_Kept();
+    return true;
 }
 
 Raster_Surface TBitmap::Read_Surface() const {
@@ -130,8 +143,7 @@ Raster_Surface TBitmap::Read_Surface() const {
 
 Raster_Surface TBitmap::Surface() {
     Copy_Kept();
-    Unshare(true);
-    if (m_image.isNull())
+    if (m_image.isNull() || !Unshare(true))
         return {};
     // The image is this bitmap's own now, so bits() copies nothing; the pixels stay the same,
     // so the damage map stays true.
@@ -148,7 +160,8 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
     // Every pixel is written over: what a size change kept, or pixels shared with another
     // bitmap, need not be copied first. The new image is black and unmarked without them.
     m_kept.reset();
-    Unshare(false);
+    if (!Unshare(false))
+        return;
     const Raster_Surface s = Surface();
     if (s.Empty())
         return;
@@ -172,10 +185,10 @@ void TBitmap::Fill_Whole(std::uint32_t color) {
 }
 
 bool TBitmap::Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color) {
-    Copy_Kept();
-    if (!m_damage.Known || m_damage.Base != color)
-        return false;
+    // The map is asked about the pixels that will be written: those of the store of its own.
     const Raster_Surface s = Surface();
+    if (s.Empty() || !m_damage.Known || m_damage.Base != color)
+        return false;
     // The pieces that lie wholly inside; the last piece of a row may be cut short by the width.
     const unsigned first_whole =
         unsigned(left + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
@@ -208,8 +221,11 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
         m_image_handed_out = true;
         return;
     }
-    Unshare(false);
+    if (!Unshare(false))
+        return;
     const Raster_Surface to = Surface();
+    if (to.Empty())
+        return;
     const Damage_Map& theirs = source.m_damage;
     const int words = m_damage.Words_Per_Row; // never more than the source's: it is as wide
     const bool sparse = m_damage.Known && theirs.Known && m_damage.Base == theirs.Base;
@@ -255,35 +271,102 @@ void TBitmap::Copy_Whole_From(TBitmap& source) {
 }
 
 bool TBitmap::LoadFromFile(const std::string& file) {
-    const QImage picture(QString::fromStdString(file));
+    // Premultiplied, a pixel's colour bytes are the picture composited over black; the alpha
+    // byte is then made opaque, as every pixel of a bitmap is.
+    const QImage picture =
+        QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
     SetSize(picture.width(), picture.height());
-    if (m_image.isNull())
-        return false;
-    {
-        QPainter painter(&Image_For_Painting());
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, picture);
+    if (m_image.isNull()) {
+        // The size is the one whose memory could not be had before: another try.
+        m_image = Make_Pixel_Image(m_width, m_height);
+        m_damage = m_image.isNull() ? Damage_Map{} : Black_Damage(m_width, m_height);
+        m_surface = {};
+        m_image_handed_out = true;
     }
-    Mark_Painted(0, 0, m_width, m_height);
+    // Every pixel is written over: what the size change kept need not be copied first.
+    m_kept.reset();
+    if (!Unshare(false))
+        return false;
+    const Raster_Surface s = Surface();
+    if (s.Empty())
+        return false;
+    for (int y = 0; y < s.Height; ++y) {
+        std::uint32_t* to = Row_Of(s, y);
+        const auto* from = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
+        for (int x = 0; x < s.Width; ++x)
+            to[x] = from[x] | Opaque_Black;
+        m_damage.Mark_Span(y, 0, s.Width);
+    }
     Changed();
     return true;
 }
 
-void TBitmap::Mark_Painted(int left, int top, int right, int bottom) {
-    Copy_Kept();
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, m_width);
-    bottom = std::min(bottom, m_height);
-    if (left < right && top < bottom && !m_image.isNull())
-        m_damage.Mark_Rect(left, top, right, bottom);
+namespace {
+// The first pixel of the top-left width x height of image that is not opaque or, where the map
+// is known, lies outside its marked pieces and differs from its base; empty if there is none.
+std::string First_Broken_Pixel(const QImage& image, const Damage_Map& map, int width, int height,
+                               const char* which) {
+    const int pieces = (image.width() + Damage_Map::Piece_Width - 1) >> Damage_Map::Piece_Shift;
+    if (map.Rows != image.height() || map.Words_Per_Row != (pieces + 63) >> 6)
+        return std::string(which) + ": the map does not fit the image";
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const std::uint64_t* marks = map.Words.data() + std::ptrdiff_t(y) * map.Words_Per_Row;
+        for (int x = 0; x < width; ++x) {
+            const unsigned piece = unsigned(x) >> Damage_Map::Piece_Shift;
+            const bool marked = marks[piece >> 6] >> (piece & 63) & 1;
+            if ((row[x] >> 24) != 0xFFu || (map.Known && !marked && row[x] != map.Base))
+                return std::string(which) + ": pixel " + std::to_string(x) + "," +
+                       std::to_string(y) + " is " + QString::number(row[x], 16).toStdString() +
+                       (marked ? ""
+                               : ", unmarked, base " + QString::number(map.Base, 16).toStdString());
+        }
+    }
+    return {};
+}
+} // namespace
+
+std::string TBitmap::Check_Invariant() const {
+    if (m_image.isNull())
+        return m_kept ? "a pending copy without an image to copy into" : "";
+    if (m_image.width() != m_width || m_image.height() != m_height ||
+        m_image.format() != QImage::Format_RGB32)
+        return "the image does not have the bitmap's size and format";
+    if (m_image.bytesPerLine() % 64 != 0 ||
+        reinterpret_cast<std::uintptr_t>(m_image.constBits()) % 64 != 0)
+        return "the pixels are not a store of pixels: rows off 64-byte boundaries";
+    if (!m_image_handed_out && m_surface.Pixels &&
+        m_surface.Pixels != reinterpret_cast<const std::uint32_t*>(m_image.constBits()))
+        return "the surface kept for drawing is not the image's";
+    if (m_kept) {
+        if (!m_image.isDetached())
+            return "a pending copy into shared pixels";
+        if (m_kept->Width > m_width || m_kept->Height > m_height ||
+            m_kept->Width > m_kept->Image.width() || m_kept->Height > m_kept->Image.height())
+            return "a pending copy larger than its images";
+        const std::string kept = First_Broken_Pixel(m_kept->Image, m_kept->Damage, m_kept->Width,
+                                                    m_kept->Height, "kept");
+        if (!kept.empty())
+            return kept;
+    }
+    return First_Broken_Pixel(m_image, m_damage, m_width, m_height, "image");
 }
 
-QImage& TBitmap::Image_For_Painting() {
-    Copy_Kept();
-    Unshare(true);
-    m_image_handed_out = true;
-    return m_image;
+std::vector<std::uint32_t> TBitmap::Pixels_Without_Looking() const {
+    std::vector<std::uint32_t> pixels;
+    if (m_image.isNull())
+        return pixels;
+    pixels.reserve(std::size_t(m_width) * std::size_t(m_height));
+    for (int y = 0; y < m_height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(m_image.constScanLine(y));
+        const std::uint32_t* kept =
+            m_kept && y < m_kept->Height
+                ? reinterpret_cast<const std::uint32_t*>(m_kept->Image.constScanLine(y))
+                : nullptr;
+        for (int x = 0; x < m_width; ++x)
+            pixels.push_back(kept && x < m_kept->Width ? kept[x] : row[x]);
+    }
+    return pixels;
 }

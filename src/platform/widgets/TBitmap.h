@@ -9,10 +9,24 @@
 #include <QImage>
 #include <optional>
 #include <string>
+#include <vector>
 
 // An off-screen picture: Width x Height opaque pixels in a QImage (Format_RGB32), drawn on
 // through its Canvas. A new bitmap is 0 x 0. Changing the size keeps the pixels of the top-left
 // part that both sizes share and makes new pixels black; a negative size is taken as 0.
+//
+// What it keeps hidden, and the promises that hold through it:
+// - Where the damage map is Known, every pixel outside a marked piece equals its Base; the map
+//   of a size change's pending copy holds the same of the image it keeps. Every pixel is opaque
+//   (alpha 0xFF), and lives in a store of Pixel_Store.h (rows on 64-byte boundaries).
+// - Pixels are shared with another bitmap after a whole copy between two of one size, and with
+//   every copy of Image() a caller holds. A bitmap takes a store of its own before it is drawn
+//   on, so a copy of Image() never changes afterwards, and drawing on one bitmap never changes
+//   another, nor does destroying it.
+// - Without memory for a store (a size, or a store of its own while the pixels are shared) the
+//   drawing is dropped: a size then leaves the bitmap with its width and height but without
+//   pixels, as if 0 x 0 (Has_Pixels false); a drawing on shared pixels leaves them as they were.
+//   No write ever reaches pixels that are not the bitmap's own.
 class TBitmap : public TObject {
 public:
     TBitmap() = default;
@@ -24,8 +38,10 @@ public:
     void SetWidth(int width) { SetSize(width, m_height); }
     void SetHeight(int height) { SetSize(m_width, height); }
     void SetSize(int width, int height);
-    // Takes the size and pixels of a picture file (Qt resources included); false, and the
-    // bitmap unchanged, when the file cannot be read.
+    // Takes the size and pixels of a picture file (Qt resources included). A picture with
+    // transparency is composited over black: a fully transparent pixel becomes black. False, and
+    // the bitmap unchanged, when the file cannot be read; false also when the memory for the
+    // pixels cannot be had (see above).
     bool LoadFromFile(const std::string& file);
 
     TCanvas* Canvas() { return &m_canvas; }
@@ -44,11 +60,18 @@ public:
     // Called after the size or any pixel changed (the picture that shows the bitmap repaints).
     TNotifyEvent OnChange;
 
+    // For tests, which call them after every step; nothing in the viewer does. The first broken
+    // promise of the map found (above), or empty; looks at every pixel.
+    std::string Check_Invariant() const;
+    // The pixels as the next look will find them, row after row, without making the pending
+    // copy of a size change: a test that compares after every step still lets it be left out.
+    std::vector<std::uint32_t> Pixels_Without_Looking() const;
+
 private:
     friend class TCanvas;
 
     // What the canvas draws on: unshared from any copy of the image taken meanwhile, and with
-    // the damage map that every write marks.
+    // the damage map that every write marks. Empty when there are no pixels of its own.
     Raster_Surface Surface();
     void Changed() {
         if (OnChange)
@@ -66,9 +89,6 @@ private:
     // back buffer it came from is drawn on again only after the picture has moved on to the
     // other one.
     void Copy_Whole_From(TBitmap& source);
-    // After Qt itself painted into the rectangle.
-    void Mark_Painted(int left, int top, int right, int bottom);
-    QImage& Image_For_Painting();
 
     // A size change keeps the top-left pixels that both sizes share. Their copy into the new
     // image waits until a pixel is next read or drawn, and is left out when a whole fill or a
@@ -84,9 +104,11 @@ private:
     void Copy_Kept() const;
     // Before a write: pixels shared with another bitmap, or with a copy of the image handed
     // out, are first given a store of this bitmap's own. With keep_pixels they are copied into
-    // it (of a bitmap black around its marks only the marked pieces); without, the new store
-    // is left black and unmarked, for a caller that writes over every pixel.
-    void Unshare(bool keep_pixels);
+    // it (of a bitmap black around its marks only the marked pieces) and the map stays as it
+    // is; without, the new store is left black and unmarked, for a caller that writes over
+    // every pixel. False, and nothing changed, when the store cannot be had: the caller then
+    // must not write.
+    bool Unshare(bool keep_pixels);
     // The pixels to read from, without unsharing them.
     Raster_Surface Read_Surface() const;
 

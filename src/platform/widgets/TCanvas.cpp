@@ -6,10 +6,10 @@
 #include "platform/raster/Raster_Line.h"
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 void TCanvas::FillRect(const TRect& rect) {
     if (Brush.Style == TBrushStyle::bsClear)
@@ -30,6 +30,8 @@ void TCanvas::FillRect(const TRect& rect) {
         // Around the marks the bitmap holds the colour already.
     } else {
         const Raster_Surface s = m_bitmap.Surface();
+        if (s.Empty())
+            return; // no pixels of its own to be had: the fill is dropped
         for (int y = top; y < bottom; ++y) {
             std::uint32_t* row = s.Pixels + std::ptrdiff_t(y) * s.Stride;
             Fill_Run(row + left, right - left, color);
@@ -84,6 +86,60 @@ void Copy_Block(const Raster_Surface& to, std::int64_t to_x, std::int64_t to_y,
     }
 }
 
+// Where the target pixels of one axis, clipped to [0, to_size), take their source pixels when
+// dest_size pixels at dest_at show source_size pixels at source_at, nearest pixel: each takes
+// the source pixel under its centre, and a centre on the border of two the one before, as Qt
+// samples. Only the run whose centres fall on the source, [First, End), is kept: the pixels
+// beside it are left as they are. Exact in 128 bits, for coordinates anywhere in the 32-bit
+// range.
+struct Stretch_Axis {
+    int First{0};
+    int End{0};
+    std::vector<int> From;
+
+    Stretch_Axis(std::int64_t dest_at, std::int64_t dest_size, std::int64_t source_at,
+                 std::int64_t source_size, int to_size, int from_size) {
+        const int begin = int(std::clamp<std::int64_t>(dest_at, 0, to_size));
+        const int end = int(std::clamp<std::int64_t>(dest_at + dest_size, 0, to_size));
+        First = end;
+        End = end;
+        for (int t = begin; t < end; ++t) {
+            // The centre lies at (2 (t - dest_at) + 1) / (2 dest_size) of the way along.
+            const __int128 centre = (__int128(2) * (t - dest_at) + 1) * source_size;
+            const __int128 per_pixel = __int128(2) * dest_size;
+            const __int128 at = source_at + (centre + per_pixel - 1) / per_pixel - 1;
+            if (at < 0)
+                continue;
+            if (at >= from_size)
+                break; // the source positions only grow
+            if (From.empty())
+                First = t;
+            From.push_back(int(at));
+            End = t + 1;
+        }
+    }
+};
+
+void Stretch_Block(const Raster_Surface& to, const TRect& dest, const Raster_Surface& from,
+                   const TRect& src) {
+    if (to.Empty() || from.Empty())
+        return;
+    const Stretch_Axis columns(dest.Left, std::int64_t(dest.Right) - dest.Left, src.Left,
+                               std::int64_t(src.Right) - src.Left, to.Width, from.Width);
+    const Stretch_Axis rows(dest.Top, std::int64_t(dest.Bottom) - dest.Top, src.Top,
+                            std::int64_t(src.Bottom) - src.Top, to.Height, from.Height);
+    if (columns.From.empty() || rows.From.empty())
+        return;
+    for (int y = rows.First; y < rows.End; ++y) {
+        std::uint32_t* to_row = to.Pixels + std::ptrdiff_t(y) * to.Stride;
+        const std::uint32_t* from_row =
+            from.Pixels + std::ptrdiff_t(rows.From[std::size_t(y - rows.First)]) * from.Stride;
+        for (int x = columns.First; x < columns.End; ++x)
+            to_row[x] = from_row[columns.From[std::size_t(x - columns.First)]];
+        to.Mark_Span(y, columns.First, columns.End);
+    }
+}
+
 } // namespace
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
@@ -111,15 +167,19 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
         const Raster_Surface from = origin.Read_Surface();
         Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
     } else {
-        // Stretching is rare (never in a frame of the sky view); Qt does it, nearest pixel.
-        const QImage& shown = source->m_bitmap.Image();
-        const QImage from_image = source == this ? shown.copy() : shown;
-        QPainter painter(&m_bitmap.Image_For_Painting());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(QRectF(dest.Left, dest.Top, dw, dh), from_image,
-                          QRectF(src.Left, src.Top, sw, sh));
-        painter.end();
-        m_bitmap.Mark_Painted(dest.Left, dest.Top, dest.Right, dest.Bottom);
+        // Stretching is rare (never in a frame of the sky view). Within one bitmap the source
+        // is read from a copy, taken before the target is written.
+        const Raster_Surface to = target.Surface();
+        if (source == this && !to.Empty()) {
+            std::vector<std::uint32_t> copy(std::size_t(to.Width) * std::size_t(to.Height));
+            for (int y = 0; y < to.Height; ++y)
+                std::memcpy(copy.data() + std::ptrdiff_t(y) * to.Width,
+                            to.Pixels + std::ptrdiff_t(y) * to.Stride,
+                            std::size_t(to.Width) * sizeof(std::uint32_t));
+            Stretch_Block(to, dest, {copy.data(), to.Width, to.Height, to.Width, nullptr}, src);
+        } else {
+            Stretch_Block(to, dest, origin.Read_Surface(), src);
+        }
     }
     m_bitmap.Changed();
 }

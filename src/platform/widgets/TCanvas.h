@@ -45,10 +45,11 @@ public:
     // is a single pen-coloured pixel.
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect& box) { Ellipse(box.Left, box.Top, box.Right, box.Bottom); }
-    // Copies the source rectangle of source onto dest, stretching when the sizes differ.
-    // Pixels whose source lies outside the source bitmap, or whose place lies outside this
-    // one, are left as they are; a rectangle with no width or height (or an inverted one, which
-    // would mirror) copies nothing.
+    // Copies the source rectangle of source onto dest, stretching when the sizes differ: each
+    // pixel takes the source pixel under its centre (nearest pixel; a centre on the border of
+    // two takes the one to the left or above). Pixels whose source lies outside the source
+    // bitmap, or whose place lies outside this one, are left as they are; a rectangle with no
+    // width or height (or an inverted one, which would mirror) copies nothing.
     void CopyRect(const TRect& dest, TCanvas* source, const TRect& src);
 
     // The colour of one pixel; -1 outside the bitmap.

@@ -1,0 +1,727 @@
+// The bitmaps' public operations against the plainest model of their pixels (Bitmap_Model.h):
+// sequences of calls on three bitmaps, random and fixed. After every step each bitmap must
+// have its model's size and pixels, its hidden state must keep its promises
+// (TBitmap::Check_Invariant), and every copy of Image() a caller holds must be what it was when
+// it was taken. The random sequences make same-size pairs that share their pixels in both
+// directions, hold copies of Image(), fill partly in a bitmap's own ground colour, resize in
+// chains to 0 and back, copy whole between different sizes, stretch past every edge, destroy
+// bitmaps whose pixels another shares, load a picture with transparency, and take away the
+// black block or all memory where stores are made.
+//
+// CI runs a bounded count of operations. A longer run by hand, e.g. ten million from seed 1:
+//
+//   UXMAR_BITMAP_MODEL_OPS=10000000 UXMAR_BITMAP_MODEL_SEED=1 build/tests/bitmap_model_tests
+//
+// Sequence n of a run starts from seed SEED + n. A failure prints that seed and the sequence
+// shortened to the calls that still fail; UXMAR_BITMAP_MODEL_OPS=1 and that seed run it alone.
+
+#include "Bitmap_Model.h"
+#include "platform/widgets/Pixel_Store.h"
+#include "platform/widgets/TBitmap.h"
+#include "platform/widgets/TCanvas.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Bitmap_Count = 3;
+constexpr int Steps_Per_Sequence = 400;
+constexpr int Most_Held = 4;
+
+// ---- the pictures a sequence loads ----
+
+struct Picture {
+    std::string Path;
+    int W{0};
+    int H{0};
+    std::vector<std::uint32_t> Argb; // not premultiplied
+    bool Opaque{false};
+};
+
+// A picture with transparency (every alpha from clear to opaque, and the words of a
+// half-transparent red), one of a size the sequences use, an opaque one, and a missing file.
+const std::vector<Picture>& Pictures() {
+    static QTemporaryDir dir;
+    static const std::vector<Picture> pictures = [] {
+        std::vector<Picture> made;
+        std::mt19937 rng(5);
+        auto make = [&](int w, int h, bool opaque, std::vector<std::uint32_t> argb) {
+            Picture p{QDir(dir.path()).filePath(QString("p%1.png").arg(made.size())).toStdString(),
+                      w,
+                      h,
+                      {},
+                      opaque};
+            for (int i = int(argb.size()); i < w * h; ++i)
+                argb.push_back(opaque ? 0xFF000000u | (rng() & 0xFFFFFFu) : std::uint32_t(rng()));
+            QImage image(w, h, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    image.setPixel(x, y, argb[std::size_t(y * w + x)]);
+            EXPECT_TRUE(image.save(QString::fromStdString(p.Path), "PNG"));
+            p.Argb = std::move(argb);
+            made.push_back(std::move(p));
+        };
+        make(7, 3, false,
+             {0x80FF0000u, 0x00000000u, 0x00FFFFFFu, 0xFFFFFFFFu, 0x01FFFFFFu, 0x7F00FF00u});
+        make(40, 3, false, {});
+        make(17, 2, true, {});
+        made.push_back({QDir(dir.path()).filePath("missing.png").toStdString(), 0, 0, {}, false});
+        return made;
+    }();
+    return pictures;
+}
+
+// ---- the calls ----
+
+enum class Call {
+    Set_Size,
+    Set_Width,
+    Set_Height,
+    Fill,
+    Line,
+    Ellipse,
+    Copy,
+    Hold_Image,
+    Drop_Image,
+    Renew,
+    Load,
+    Look,
+    Shortage
+};
+
+// One public call on bitmap On. Fill: rectangle A; Line: from (A.Left, A.Top) to (A.Right,
+// A.Bottom); Ellipse: box A; Copy: A of bitmap On from B of bitmap From; sizes: A.Right x
+// A.Bottom; Look: the pixel at (A.Left, A.Top); Which: the picture loaded, the held copy
+// dropped, the shortage.
+struct Step {
+    Call What{Call::Look};
+    int On{0};
+    int From{0};
+    TRect A{};
+    TRect B{};
+    TColor Pen{clBlack};
+    TColor Brush{clBlack};
+    bool Clear{false};
+    int Which{0};
+};
+
+Step Size(int on, int w, int h) {
+    return {Call::Set_Size, on, 0, Rect(0, 0, w, h)};
+}
+Step Width(int on, int w) {
+    return {Call::Set_Width, on, 0, Rect(0, 0, w, 0)};
+}
+Step Height(int on, int h) {
+    return {Call::Set_Height, on, 0, Rect(0, 0, 0, h)};
+}
+Step Fill(int on, TRect r, TColor c) {
+    return {Call::Fill, on, 0, r, {}, clBlack, c};
+}
+Step Line(int on, int x0, int y0, int x1, int y1, TColor c) {
+    return {Call::Line, on, 0, Rect(x0, y0, x1, y1), {}, c};
+}
+Step Ellipse(int on, TRect box, TColor pen, TColor brush, bool clear = false) {
+    return {Call::Ellipse, on, 0, box, {}, pen, brush, clear};
+}
+Step Copy(int on, TRect dest, int from, TRect src) {
+    return {Call::Copy, on, from, dest, src};
+}
+Step Hold(int on) {
+    return {Call::Hold_Image, on};
+}
+Step Drop(int which) {
+    return {Call::Drop_Image, 0, 0, {}, {}, clBlack, clBlack, false, which};
+}
+Step Renew(int on) {
+    return {Call::Renew, on};
+}
+Step Load(int on, int picture) {
+    return {Call::Load, on, 0, {}, {}, clBlack, clBlack, false, picture};
+}
+Step Look(int on, int x, int y) {
+    return {Call::Look, on, 0, Rect(x, y, 0, 0)};
+}
+Step Shortage(Pixel_Store_Shortage s) {
+    return {Call::Shortage, 0, 0, {}, {}, clBlack, clBlack, false, int(s)};
+}
+
+std::string Text(TRect r) {
+    std::ostringstream out;
+    out << "Rect(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+    return out.str();
+}
+
+std::string Text(TColor c) {
+    std::ostringstream out;
+    out << "0x" << std::hex << std::uppercase << c;
+    return out.str();
+}
+
+std::string Describe(const Step& s) {
+    std::ostringstream out;
+    const std::string b = "b" + std::to_string(s.On);
+    switch (s.What) {
+    case Call::Set_Size:
+        out << b << ".SetSize(" << s.A.Right << ", " << s.A.Bottom << ")";
+        break;
+    case Call::Set_Width:
+        out << b << ".SetWidth(" << s.A.Right << ")";
+        break;
+    case Call::Set_Height:
+        out << b << ".SetHeight(" << s.A.Bottom << ")";
+        break;
+    case Call::Fill:
+        out << b << ".Canvas()->FillRect(" << Text(s.A) << ") brush " << Text(s.Brush)
+            << (s.Clear ? " clear" : "");
+        break;
+    case Call::Line:
+        out << b << ".Canvas(): MoveTo(" << s.A.Left << ", " << s.A.Top << "), LineTo(" << s.A.Right
+            << ", " << s.A.Bottom << ") pen " << Text(s.Pen);
+        break;
+    case Call::Ellipse:
+        out << b << ".Canvas()->Ellipse(" << Text(s.A) << ") pen " << Text(s.Pen) << " brush "
+            << Text(s.Brush) << (s.Clear ? " clear" : "");
+        break;
+    case Call::Copy:
+        out << b << ".Canvas()->CopyRect(" << Text(s.A) << ", b" << s.From << ".Canvas(), "
+            << Text(s.B) << ")";
+        break;
+    case Call::Hold_Image:
+        out << "hold a copy of " << b << ".Image()";
+        break;
+    case Call::Drop_Image:
+        out << "drop held copy " << s.Which;
+        break;
+    case Call::Renew:
+        out << "destroy " << b << " and make a new one";
+        break;
+    case Call::Load: {
+        const Picture& p = Pictures()[std::size_t(s.Which)];
+        out << b << ".LoadFromFile(picture " << s.Which << ": "
+            << (p.W ? std::to_string(p.W) + " x " + std::to_string(p.H) : "missing")
+            << (p.Opaque ? ", opaque"
+                : p.W    ? ", with transparency"
+                         : "")
+            << ")";
+        break;
+    }
+    case Call::Look:
+        out << b << ".Canvas()->Pixels(" << s.A.Left << ", " << s.A.Top << ")";
+        break;
+    case Call::Shortage:
+        out << "from now on stores are made "
+            << (s.Which == int(Pixel_Store_Shortage::No_Black_Block) ? "without the black block"
+                : s.Which == int(Pixel_Store_Shortage::No_Memory)    ? "without memory"
+                                                                     : "as usual");
+        break;
+    }
+    return out.str();
+}
+
+// ---- the bitmaps beside their models ----
+
+struct World {
+    std::array<std::unique_ptr<TBitmap>, Bitmap_Count> Bitmaps;
+    std::array<Bitmap_Model, Bitmap_Count> Models;
+    std::array<TColor, Bitmap_Count> Ground{}; // the colour of the last whole fill
+    struct Held_Copy {
+        QImage Image;
+        Bitmap_Model Pixels;
+    };
+    std::vector<Held_Copy> Held;
+    Pixel_Store_Shortage Shortage{Pixel_Store_Shortage::None};
+
+    World() {
+        for (auto& b : Bitmaps)
+            b = std::make_unique<TBitmap>();
+    }
+    ~World() { Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None); }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+};
+
+// The first place where image differs from model, or empty.
+std::string Compare(const std::vector<std::uint32_t>& pixels, const Bitmap_Model& model) {
+    if (!model.Has_Pixels)
+        return pixels.empty() ? "" : "has pixels, the model none";
+    if (pixels.size() != model.Px.size())
+        return "has " + std::to_string(pixels.size()) + " pixels, the model " +
+               std::to_string(model.Px.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] != model.Px[i]) {
+            std::ostringstream out;
+            out << "pixel " << i % std::size_t(model.W) << "," << i / std::size_t(model.W) << " is "
+                << std::hex << pixels[i] << ", the model's " << model.Px[i];
+            return out.str();
+        }
+    return {};
+}
+
+std::vector<std::uint32_t> Words_Of(const QImage& image) {
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        words.insert(words.end(), row, row + image.width());
+    }
+    return words;
+}
+
+// Everything that must hold after a step; empty if it does.
+std::string Check(const World& w) {
+    for (int i = 0; i < Bitmap_Count; ++i) {
+        const TBitmap& b = *w.Bitmaps[std::size_t(i)];
+        const Bitmap_Model& m = w.Models[std::size_t(i)];
+        const std::string which = "b" + std::to_string(i) + ": ";
+        if (b.Width() != m.W || b.Height() != m.H)
+            return which + "size " + std::to_string(b.Width()) + " x " +
+                   std::to_string(b.Height()) + ", the model's " + std::to_string(m.W) + " x " +
+                   std::to_string(m.H);
+        if (b.Has_Pixels() != m.Has_Pixels)
+            return which + (m.Has_Pixels ? "no pixels" : "pixels the model has not");
+        if (const std::string broken = b.Check_Invariant(); !broken.empty())
+            return which + "invariant: " + broken;
+        if (const std::string wrong = Compare(b.Pixels_Without_Looking(), m); !wrong.empty())
+            return which + wrong;
+    }
+    for (std::size_t h = 0; h < w.Held.size(); ++h)
+        if (const std::string wrong = Compare(Words_Of(w.Held[h].Image), w.Held[h].Pixels);
+            !wrong.empty())
+            return "held copy " + std::to_string(h) + " changed: " + wrong;
+    return {};
+}
+
+// Does the step on both the bitmaps and the models; a failure it sees itself, or empty.
+std::string Apply(World& w, const Step& s) {
+    const std::size_t i = std::size_t(s.On);
+    TBitmap& b = *w.Bitmaps[i];
+    TCanvas& c = *b.Canvas();
+    Bitmap_Model& m = w.Models[i];
+    const Bitmap_Model before = m;
+    const bool no_memory = w.Shortage == Pixel_Store_Shortage::No_Memory;
+    bool may_be_dropped = false; // without memory a drawing on shared pixels is left out
+    switch (s.What) {
+    case Call::Set_Size:
+    case Call::Set_Width:
+    case Call::Set_Height: {
+        const int nw = s.What == Call::Set_Height ? m.W : s.A.Right;
+        const int nh = s.What == Call::Set_Width ? m.H : s.A.Bottom;
+        if (s.What == Call::Set_Size)
+            b.SetSize(nw, nh);
+        else if (s.What == Call::Set_Width)
+            b.SetWidth(nw);
+        else
+            b.SetHeight(nh);
+        m.Resize(nw, nh, !no_memory);
+        break;
+    }
+    case Call::Fill: {
+        c.Brush.Color = s.Brush;
+        c.Brush.Style = s.Clear ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
+        c.FillRect(s.A);
+        if (!s.Clear) {
+            m.Fill(s.A, To_Qt_Rgb(s.Brush));
+            if (s.A.Left <= 0 && s.A.Top <= 0 && s.A.Right >= m.W && s.A.Bottom >= m.H)
+                w.Ground[i] = s.Brush;
+        }
+        may_be_dropped = no_memory;
+        break;
+    }
+    case Call::Line:
+        c.Pen.Color = s.Pen;
+        c.MoveTo(s.A.Left, s.A.Top);
+        c.LineTo(s.A.Right, s.A.Bottom);
+        m.Line(s.A.Left, s.A.Top, s.A.Right, s.A.Bottom, To_Qt_Rgb(s.Pen));
+        if (c.PenPos().X != s.A.Right || c.PenPos().Y != s.A.Bottom)
+            return "the pen did not move to the line's end";
+        may_be_dropped = no_memory;
+        break;
+    case Call::Ellipse:
+        c.Pen.Color = s.Pen;
+        c.Brush.Color = s.Brush;
+        c.Brush.Style = s.Clear ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
+        c.Ellipse(s.A);
+        m.Ellipse(s.A, To_Qt_Rgb(s.Pen), To_Qt_Rgb(s.Brush), !s.Clear);
+        may_be_dropped = no_memory;
+        break;
+    case Call::Copy:
+        c.CopyRect(s.A, w.Bitmaps[std::size_t(s.From)]->Canvas(), s.B);
+        m.Copy_From(w.Models[std::size_t(s.From)], s.A, s.B);
+        may_be_dropped = no_memory;
+        break;
+    case Call::Hold_Image: {
+        if (w.Held.size() == Most_Held)
+            w.Held.erase(w.Held.begin());
+        const QImage image = b.Image();
+        if (image.isNull() != !m.Has_Pixels)
+            return "Image() is null while the bitmap has pixels, or the other way round";
+        w.Held.push_back({image, m});
+        break;
+    }
+    case Call::Drop_Image:
+        if (!w.Held.empty())
+            w.Held.erase(w.Held.begin() + std::ptrdiff_t(std::size_t(s.Which) % w.Held.size()));
+        break;
+    case Call::Renew:
+        w.Bitmaps[i] = std::make_unique<TBitmap>();
+        m = Bitmap_Model{};
+        w.Ground[i] = clBlack;
+        break;
+    case Call::Load: {
+        const Picture& p = Pictures()[std::size_t(s.Which)];
+        const bool loaded = b.LoadFromFile(p.Path);
+        if (p.W == 0) {
+            if (loaded)
+                return "a missing file was loaded";
+        } else if (loaded) {
+            m.Load(p.W, p.H, p.Argb);
+        } else if (!no_memory) {
+            return "the picture was not loaded";
+        } else {
+            // Without memory: a new size leaves no pixels, the same size leaves them as they were.
+            m.Resize(p.W, p.H, false);
+        }
+        break;
+    }
+    case Call::Look: {
+        const TColor got = c.Pixels(s.A.Left, s.A.Top);
+        const TColor want =
+            m.Inside(s.A.Left, s.A.Top) ? From_Qt_Rgb(m.At(s.A.Left, s.A.Top)) : TColor(-1);
+        if (got != want)
+            return "Pixels() gave " + Text(got) + ", the model " + Text(want);
+        break;
+    }
+    case Call::Shortage:
+        w.Shortage = Pixel_Store_Shortage(s.Which);
+        Set_Pixel_Store_Shortage(w.Shortage);
+        break;
+    }
+    if (may_be_dropped && !Compare(b.Pixels_Without_Looking(), m).empty() &&
+        Compare(b.Pixels_Without_Looking(), before).empty())
+        m = before;
+    return {};
+}
+
+// Runs the steps on new bitmaps; the first failure, with the number of its step, or empty.
+struct Failure {
+    std::size_t Step{0};
+    std::string What;
+};
+
+std::optional<Failure> Run_Steps(const std::vector<Step>& steps) {
+    World w;
+    for (std::size_t n = 0; n < steps.size(); ++n) {
+        std::string wrong = Apply(w, steps[n]);
+        if (wrong.empty())
+            wrong = Check(w);
+        if (!wrong.empty())
+            return Failure{n, wrong};
+    }
+    return std::nullopt;
+}
+
+// The failing steps shortened: runs of steps, then single steps, left out as long as the rest
+// still fails.
+std::vector<Step> Shorten(std::vector<Step> steps) {
+    auto fails = [](const std::vector<Step>& candidate) -> std::optional<std::size_t> {
+        const auto f = Run_Steps(candidate);
+        return f ? std::optional<std::size_t>(f->Step) : std::nullopt;
+    };
+    if (const auto at = fails(steps))
+        steps.resize(*at + 1);
+    for (std::size_t chunk = std::max<std::size_t>(steps.size() / 2, 1);; chunk /= 2) {
+        for (std::size_t at = 0; at < steps.size();) {
+            std::vector<Step> candidate(steps.begin(), steps.begin() + std::ptrdiff_t(at));
+            candidate.insert(candidate.end(),
+                             steps.begin() + std::ptrdiff_t(std::min(at + chunk, steps.size())),
+                             steps.end());
+            if (const auto f = fails(candidate)) {
+                candidate.resize(*f + 1);
+                steps = std::move(candidate);
+            } else {
+                at += chunk;
+            }
+        }
+        if (chunk == 1)
+            break;
+    }
+    return steps;
+}
+
+std::string Listing(const std::vector<Step>& steps) {
+    std::string out;
+    for (std::size_t n = 0; n < steps.size(); ++n)
+        out += "  " + std::to_string(n + 1) + ". " + Describe(steps[n]) + "\n";
+    return out;
+}
+
+// ---- random steps ----
+
+class Step_Maker {
+public:
+    explicit Step_Maker(std::uint64_t seed) : m_rng(seed) {}
+
+    Step Next(const World& w) {
+        const int on = Pick(0, Bitmap_Count - 1);
+        const Bitmap_Model& m = w.Models[std::size_t(on)];
+        const int W = m.W, H = m.H;
+        const int other = Pick(0, Bitmap_Count - 1);
+        const Bitmap_Model& o = w.Models[std::size_t(other)];
+        const int roll = Pick(0, 99);
+        if (roll < 12) { // sizes from a few, often another bitmap's, to make same-size pairs
+            int nw = Any_Width(), nh = Any_Height();
+            if (Pick(0, 2) == 0)
+                nw = o.W, nh = o.H;
+            switch (Pick(0, 2)) {
+            case 0:
+                return Size(on, nw, nh);
+            case 1:
+                return Width(on, nw);
+            default:
+                return Height(on, nh);
+            }
+        }
+        if (roll < 22) { // whole, and beyond, as every frame begins
+            Step s = Fill(on, Rect(-Pick(0, 3), -Pick(0, 3), W + Pick(0, 3), H + Pick(0, 3)),
+                          Pick(0, 2) ? Color() : w.Ground[std::size_t(on)]);
+            s.Clear = Pick(0, 30) == 0;
+            return s;
+        }
+        if (roll < 36) { // partial, often in the ground colour
+            Step s =
+                Fill(on, Rect(Pick(-5, W + 2), Pick(-3, H + 1), Pick(-5, W + 5), Pick(-3, H + 3)),
+                     Pick(0, 1) ? Color() : w.Ground[std::size_t(on)]);
+            s.Clear = Pick(0, 30) == 0;
+            return s;
+        }
+        if (roll < 44) {
+            const int reach = Pick(0, 9) ? 40 : 3000;
+            return Line(on, Pick(-reach, W + reach), Pick(-5, H + 5), Pick(-reach, W + reach),
+                        Pick(-5, H + 5), Color());
+        }
+        if (roll < 50) {
+            const int x = Pick(-10, W + 10), y = Pick(-6, H + 6);
+            return Ellipse(on, Rect(x, y, x + Pick(-3, 24), y + Pick(-3, 9)), Color(), Color(),
+                           Pick(0, 4) == 0);
+        }
+        if (roll < 60) // the frame's copy: the whole from the top left of another
+            return Copy(on, Rect(0, 0, W, H), other, Rect(0, 0, W, H));
+        if (roll < 67) { // one to one, the two maybe one, past the edges
+            const TRect src =
+                Rect(Pick(-20, o.W), Pick(-3, o.H), Pick(-20, o.W + 20), Pick(-3, o.H + 3));
+            const int dx = Pick(-25, 25), dy = Pick(-3, 3);
+            return Copy(on, Rect(src.Left + dx, src.Top + dy, src.Right + dx, src.Bottom + dy),
+                        other, src);
+        }
+        if (roll < 74) { // stretched past every edge
+            const TRect dest = Rect(Pick(-20, W), Pick(-4, H), Pick(-20, W + 40), Pick(-4, H + 6));
+            const TRect src =
+                Rect(Pick(-60, o.W), Pick(-4, o.H), Pick(-60, o.W + 80), Pick(-4, o.H + 6));
+            return Copy(on, dest, other, src);
+        }
+        if (roll < 79)
+            return Hold(on);
+        if (roll < 82)
+            return Drop(Pick(0, Most_Held - 1));
+        if (roll < 84)
+            return Renew(on);
+        if (roll < 87)
+            return Load(on, Pick(0, int(Pictures().size()) - 1));
+        if (roll < 93)
+            return Look(on, Pick(-2, W + 1), Pick(-2, H + 1));
+        const int shortage = Pick(0, 9);
+        return Shortage(shortage < 6   ? Pixel_Store_Shortage::None
+                        : shortage < 8 ? Pixel_Store_Shortage::No_Black_Block
+                                       : Pixel_Store_Shortage::No_Memory);
+    }
+
+private:
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    // Either side of a piece's and a damage word's edge, one of each in a row.
+    int Any_Width() {
+        static constexpr int widths[] = {0, 1, 2, 7, 15, 16, 17, 33, 40, 70, 129, 1040, 1100};
+        const int n = Pick(0, 12);
+        return widths[n >= 11 && Pick(0, 3) ? Pick(1, 10) : n];
+    }
+    int Any_Height() {
+        static constexpr int heights[] = {0, 1, 2, 3, 5, 8};
+        return heights[Pick(0, 5)];
+    }
+    TColor Color() {
+        static constexpr TColor colors[] = {clBlack, clWhite, clRed, clBlue, clGray};
+        return colors[Pick(0, 4)];
+    }
+    std::mt19937_64 m_rng;
+};
+
+std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtoull(value, nullptr, 10) : otherwise;
+}
+
+TEST(BitmapModel, RandomSequencesMatchThePlainModel) {
+    const std::uint64_t ops = Setting("UXMAR_BITMAP_MODEL_OPS", 60000);
+    const std::uint64_t seed = Setting("UXMAR_BITMAP_MODEL_SEED", 1);
+    const std::uint64_t sequences = (ops + Steps_Per_Sequence - 1) / Steps_Per_Sequence;
+    for (std::uint64_t n = 0; n < sequences; ++n) {
+        const std::uint64_t sequence_seed = seed + n;
+        Step_Maker maker(sequence_seed);
+        World w;
+        std::vector<Step> steps;
+        for (int k = 0; k < Steps_Per_Sequence; ++k) {
+            steps.push_back(maker.Next(w));
+            std::string wrong = Apply(w, steps.back());
+            if (wrong.empty())
+                wrong = Check(w);
+            if (wrong.empty())
+                continue;
+            const std::vector<Step> shortened = Shorten(steps);
+            const auto again = Run_Steps(shortened);
+            FAIL() << "seed " << sequence_seed << ", step " << k + 1 << ": " << wrong
+                   << "\nshortened to " << shortened.size() << " steps, failing with: "
+                   << (again ? again->What : std::string("(passes alone)")) << "\n"
+                   << Listing(shortened);
+        }
+    }
+    std::printf("%llu operations from seed %llu\n",
+                static_cast<unsigned long long>(sequences * Steps_Per_Sequence),
+                static_cast<unsigned long long>(seed));
+}
+
+// ---- fixed sequences: what went wrong once ----
+
+const TColor White = clWhite;
+const TColor Black = clBlack;
+
+struct Fixed_Case {
+    const char* Name;
+    std::vector<Step> Steps;
+};
+
+const Fixed_Case Fixed_Cases[] = {
+    {"a partial fill in the ground colour while a copy of the image is held",
+     {Size(0, 40, 3), Fill(0, Rect(0, 0, 40, 3), White), Hold(0), Fill(0, Rect(0, 0, 20, 2), White),
+      Fill(0, Rect(0, 0, 40, 3), Black)}},
+    {"the same in the bitmap that a whole copy shared its pixels from",
+     {Size(0, 40, 3), Size(1, 40, 3), Fill(0, Rect(0, 0, 40, 3), White),
+      Copy(1, Rect(0, 0, 40, 3), 0, Rect(0, 0, 40, 3)), Fill(0, Rect(0, 0, 20, 2), White),
+      Fill(0, Rect(0, 0, 40, 3), Black)}},
+    {"the same in the bitmap that a whole copy shared its pixels into, then resized",
+     {Size(0, 40, 3), Size(1, 40, 3), Fill(0, Rect(0, 0, 40, 3), White),
+      Copy(1, Rect(0, 0, 40, 3), 0, Rect(0, 0, 40, 3)), Fill(1, Rect(0, 0, 20, 2), White),
+      Width(1, 70), Look(1, 3, 1)}},
+    {"no memory for a store of its own while a whole copy shares the pixels",
+     {Size(0, 40, 3), Size(1, 40, 3), Line(0, 0, 0, 39, 2, Black),
+      Copy(1, Rect(0, 0, 40, 3), 0, Rect(0, 0, 40, 3)), Shortage(Pixel_Store_Shortage::No_Memory),
+      Fill(0, Rect(5, 1, 6, 2), clRed)}},
+    {"no memory for a store of its own while a copy of the image is held",
+     {Size(0, 40, 3), Line(0, 0, 0, 39, 2, White), Hold(0),
+      Shortage(Pixel_Store_Shortage::No_Memory), Fill(0, Rect(5, 1, 6, 2), clRed),
+      Fill(0, Rect(0, 0, 7, 3), White), Ellipse(0, Rect(1, 0, 5, 3), clRed, clBlue),
+      Shortage(Pixel_Store_Shortage::None), Fill(0, Rect(5, 1, 6, 2), clRed)}},
+    {"no black block: stores of plain memory, black by hand",
+     {Shortage(Pixel_Store_Shortage::No_Black_Block), Size(0, 1100, 2), Size(1, 1100, 2),
+      Line(0, 0, 0, 1099, 1, clRed), Copy(1, Rect(0, 0, 1100, 2), 0, Rect(0, 0, 1100, 2)),
+      Fill(1, Rect(0, 0, 1100, 1), Black), Width(0, 17)}},
+    {"a stretched copy whose source runs past the source's right edge",
+     {Size(0, 40, 1), Fill(0, Rect(0, 0, 40, 1), White), Size(1, 129, 1),
+      Fill(1, Rect(0, 0, 129, 1), clRed), Copy(0, Rect(2, 0, 32, 1), 1, Rect(-50, 0, 179, 1))}},
+    {"a stretched copy past every edge, within one bitmap",
+     {Size(0, 33, 5), Line(0, 0, 0, 33, 5, clRed), Ellipse(0, Rect(20, 0, 33, 5), clBlue, White),
+      Copy(0, Rect(-7, -2, 40, 9), 0, Rect(-3, -1, 37, 6))}},
+    {"a picture with transparency", {Size(0, 7, 3), Load(0, 0), Hold(0)}},
+    {"a picture with transparency over a bitmap of its size whose image is held",
+     {Size(0, 40, 3), Fill(0, Rect(0, 0, 40, 3), White), Hold(0), Load(0, 1),
+      Fill(0, Rect(0, 0, 40, 3), White)}},
+};
+
+TEST(BitmapModel, SequencesThatOnceFailedMatchThePlainModel) {
+    for (const Fixed_Case& c : Fixed_Cases) {
+        const auto f = Run_Steps(c.Steps);
+        EXPECT_FALSE(f) << c.Name << ": step " << (f ? f->Step + 1 : 0) << ": "
+                        << (f ? f->What : "") << "\n"
+                        << Listing(c.Steps);
+    }
+}
+
+// ---- a real shortage ----
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UXMAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UXMAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// The address space the process has mapped (VmSize), in bytes.
+long Address_Space_Bytes() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stol(line.substr(7)) * 1024;
+    return -1;
+}
+
+// As a user would meet it: the address space limited to just above what the process has, and
+// then one pixel drawn on each of two bitmaps whose pixels are shared, the one by a whole copy,
+// the other with a held copy of its image. No store of its own can be had; the drawing is
+// dropped, and nothing else changes.
+bool Draws_Nothing_Else_Without_Memory() {
+    TBitmap a, b, c;
+    for (TBitmap* m : {&a, &b, &c}) {
+        m->SetSize(1000, 1000);
+        m->Canvas()->Pen.Color = clWhite;
+        m->Canvas()->MoveTo(0, 0);
+        m->Canvas()->LineTo(999, 999);
+    }
+    b.Canvas()->CopyRect(Rect(0, 0, 1000, 1000), a.Canvas(), Rect(0, 0, 1000, 1000));
+    const QImage held = c.Image();
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(Address_Space_Bytes() + (1 << 20));
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        return false;
+    for (TBitmap* m : {&a, &c}) {
+        TCanvas& canvas = *m->Canvas();
+        canvas.Brush.Color = clRed;
+        canvas.FillRect(Rect(5, 6, 6, 7));
+        canvas.Brush.Color = clBlack; // the ground colour, along the line
+        canvas.FillRect(Rect(0, 0, 20, 20));
+        canvas.Pen.Color = clBlue;
+        canvas.LineTo(0, 999);
+    }
+    const auto held_pixel = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(held.constScanLine(y))[x];
+    };
+    return b.Canvas()->Pixels(5, 6) == clBlack && b.Canvas()->Pixels(5, 5) == clWhite &&
+           held_pixel(5, 6) == 0xFF000000u && held_pixel(5, 5) == 0xFFFFFFFFu &&
+           a.Canvas()->Pixels(5, 5) == clWhite && c.Canvas()->Pixels(5, 5) == clWhite;
+}
+
+TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
+#ifdef UXMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
+#else
+    EXPECT_EXIT(std::_Exit(Draws_Nothing_Else_Without_Memory() ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+} // namespace
