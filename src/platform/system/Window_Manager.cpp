@@ -95,17 +95,23 @@ QMargins Window_Frame(const QWindow* window) {
         return {};
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
+        const xcb_screen_t* screen = First_Screen(c);
         const xcb_atom_t extents = Frame_Extents_Atom(c);
-        if (extents == XCB_ATOM_NONE)
+        if (!screen || extents == XCB_ATOM_NONE)
             return {};
         const xcb_get_property_cookie_t cookie = xcb_get_property(
             c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
         QMargins frame;
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-            // Left, right, top, bottom.
+        if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+            reply->value_len == 4) {
+            // Left, right, top, bottom. Any client may write them; a frame wider or taller
+            // than the screen is none that a window manager drew, and counts as no frame known.
+            // What passes fits an int with room to spare.
             const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            if (std::uint64_t{v[0]} + v[1] <= screen->width_in_pixels &&
+                std::uint64_t{v[2]} + v[3] <= screen->height_in_pixels)
+                frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
         }
         std::free(reply);
         return frame;

@@ -236,9 +236,7 @@ void TForm::Show_Maximized() {
 
 void TForm::Apply_Geometry() {
     // Left and Top place the frame; Width and Height include it.
-    QMargins frame;
-    if (const QWindow* handle = Window()->windowHandle())
-        frame = handle->frameMargins();
+    const QMargins frame = Window_Frame(Window()->windowHandle());
     // Before the window manager has framed the window its frame is not known, and the outer
     // size becomes the client size; the bounds are kept to be placed again once it is known.
     m_placed_before_frame = frame.isNull();
