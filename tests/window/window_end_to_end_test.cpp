@@ -494,4 +494,128 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Where the about panel's top-left corner lies on the screen: the first column and the first
+// row, near the expected corner, that the panel covers over most of its length, where the
+// picture around it is black.
+QPoint Panel_Corner(const QImage& shot, QPoint expected) {
+    const auto covered = [&](int x0, int y0, int dx, int dy, int n) {
+        int lit = 0;
+        for (int i = 0; i < n; ++i)
+            lit += !Is(shot.pixel(x0 + i * dx, y0 + i * dy), 0, 0, 0);
+        return lit >= n * 9 / 10;
+    };
+    QPoint corner(-1, -1);
+    for (int x = expected.x() - 20; x <= expected.x() + 20 && corner.x() < 0; ++x)
+        if (covered(x, expected.y() + 60, 0, 1, 340))
+            corner.setX(x);
+    for (int y = expected.y() - 20; y <= expected.y() + 20 && corner.y() < 0; ++y)
+        if (covered(expected.x() + 30, y, 1, 0, 280))
+            corner.setY(y);
+    return corner;
+}
+
+TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOuterSize) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"openbox", "xdotool"}));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    X11_Look look(x11);
+    QProcess window_manager;
+    window_manager.setProcessEnvironment(Program_Environment(x11));
+    window_manager.start(openbox, {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
+
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] {
+        window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
+        return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
+    })) << "the window did not open maximised";
+    // The program has taken the maximised window in (the first restore comes after that, as
+    // a user's would) and then the restored one, frame and all.
+    ASSERT_TRUE(
+        Wait_For([&] { return look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H); }));
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+    look.Set_Maximized(window, false);
+    ASSERT_TRUE(Wait_For([&] {
+        return !look.Maximized(window) && look.Outer_Rect(window) == QRect(0, 0, 1024, 807);
+    })) << Text(look.Outer_Rect(window));
+    ASSERT_TRUE(look.Ping_Twice());
+
+    // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
+    const QString id = QString::number(window);
+    Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    // The form's client area begins below the menu bar, where the picture panel's bevel is the
+    // row above the black picture. An outer size of 1024 x 807 puts the 345 x 473 panel at
+    // (1024 - 345) div 2, (807 - 473) div 2 in it.
+    const QRect client = look.Client_Rect(window);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const QPoint stored(339, 167);
+    const bool settled = Wait_For([&] {
+        shot = x11.Grab();
+        form_top = -1;
+        for (int y = client.top() + 1; y < client.bottom() && form_top < 0; ++y)
+            if (Is(shot.pixel(client.left() + 4, y), 0, 0, 0))
+                form_top = y - 1;
+        if (form_top < 0)
+            return false;
+        corner = Panel_Corner(shot, QPoint(client.left(), form_top) + stored);
+        return corner == QPoint(client.left(), form_top) + stored;
+    });
+    Save_Artifact(shot, "uxmar_about_panel_after_restore_under_openbox.png");
+    ASSERT_GT(form_top, 0);
+    EXPECT_TRUE(settled) << "the panel stands at client " << corner.x() - client.left() << ","
+                         << corner.y() - form_top << ", not at 339,167";
+
+    x11.Ask_To_Close(window);
+    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+    window_manager.terminate();
+    if (!window_manager.waitForFinished(5000))
+        window_manager.kill();
+}
+
+TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"xdotool"}));
+    X11_Look look(x11);
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] {
+        window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
+        return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+    }));
+    // A frame stated after the window's last move: the outer size is 1282 x 1048 from then on.
+    look.Watch(window);
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
+    ASSERT_TRUE(look.Ping_Twice());
+    Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+h"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    const QPoint stored((1282 - 345) / 2, (1048 - 473) / 2);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const bool placed = Wait_For([&] {
+        shot = x11.Grab();
+        form_top = Client_Top(shot);
+        corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
+        return form_top > 0 && corner == QPoint(0, form_top) + stored;
+    });
+    EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
+                        << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
+    x11.Ask_To_Close(window);
+    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace
