@@ -280,7 +280,7 @@ public:
         xcb_flush(m_c);
     }
     // From now on the window's every new geometry is kept for Configured(), and the answers
-    // to Ping() are heard.
+    // to Ping_Twice() are heard.
     void Watch(xcb_window_t w) {
         m_watched = w;
         const std::uint32_t own = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -452,6 +452,9 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
         return window != 0 && look.Maximized(window) &&
                look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
     })) << "the window did not open maximised";
+    // The program has taken the maximised window in, as it has by the time a user restores it.
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
 
     // The test restores the window as a window manager would: the state without maximised,
     // and the stored outer size given back as the client size, as long as no frame is known.
@@ -459,7 +462,8 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     const QRect restored(0, 0, 1024, 807);
     look.Configure(window, restored);
     ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }));
-    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+    look.Configured();
 
     // Each of these counts as no frame known, so the program leaves the window where it is.
     const std::uint32_t all = 0xFFFFFFFF, most = 0x7FFFFFFF, least = 0x80000000;
