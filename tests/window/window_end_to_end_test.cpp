@@ -21,6 +21,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -264,6 +266,70 @@ public:
                        reinterpret_cast<const char*>(&e));
         xcb_flush(m_c);
     }
+    // Writes a window property, as any client may; the values of format 16 are cut to 16 bits.
+    void Set_Property(xcb_window_t w, const char* name, xcb_atom_t type, std::uint8_t format,
+                      const std::vector<std::uint32_t>& values) const {
+        const std::vector<std::uint16_t> halves(values.begin(), values.end());
+        const void* data = format == 16 ? static_cast<const void*>(halves.data()) : values.data();
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, Atom(name), type, format,
+                            static_cast<std::uint32_t>(values.size()), data);
+        xcb_flush(m_c);
+    }
+    // Moves and sizes a window's client area, as a window manager does.
+    void Configure(xcb_window_t w, const QRect& r) const {
+        const std::uint32_t values[] = {
+            static_cast<std::uint32_t>(r.x()), static_cast<std::uint32_t>(r.y()),
+            static_cast<std::uint32_t>(r.width()), static_cast<std::uint32_t>(r.height())};
+        xcb_configure_window(m_c, w,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             values);
+        xcb_flush(m_c);
+    }
+    // From now on the window's every new geometry is kept for Configured(), and the answers
+    // to Ping_Twice() are heard.
+    void Watch(xcb_window_t w) {
+        m_watched = w;
+        const std::uint32_t own = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, w, XCB_CW_EVENT_MASK, &own);
+        // The answers to pings go to the root window, for the one mask or the other.
+        const std::uint32_t root =
+            XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &root);
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+        Configured();
+    }
+    // The geometries the watched window was given since the last call.
+    std::vector<QRect> Configured() {
+        Pump();
+        return std::exchange(m_configured, {});
+    }
+    // Pings the watched window's program twice, as a window manager does, and waits for its
+    // answers. A reply comes as the program reads the ping, and what the events before it made
+    // the program post has run before it reads a later event; so by the second answer the
+    // program has handled every event that reached it before the first ping.
+    bool Ping_Twice() {
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t token = ++m_last_ping;
+            xcb_client_message_event_t e{};
+            e.response_type = XCB_CLIENT_MESSAGE;
+            e.format = 32;
+            e.window = m_watched;
+            e.type = Atom("WM_PROTOCOLS");
+            e.data.data32[0] = Atom("_NET_WM_PING");
+            e.data.data32[1] = token; // the time stamp, which the answer carries back
+            e.data.data32[2] = m_watched;
+            xcb_send_event(m_c, 0, m_watched, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char*>(&e));
+            xcb_flush(m_c);
+            if (!Wait_For([&] {
+                    Pump();
+                    return m_answered >= token;
+                }))
+                return false;
+        }
+        return true;
+    }
 
 private:
     std::vector<xcb_window_t> Children(xcb_window_t w) const {
@@ -287,8 +353,29 @@ private:
         return viewable && Client_Rect(w).width() > 100;
     }
 
+    // Takes in the events that have come: the watched window's geometries, answered pings.
+    void Pump() {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_c)) {
+            const int kind = e->response_type & ~0x80;
+            if (kind == XCB_CONFIGURE_NOTIFY) {
+                const auto* c = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+                if (c->event == m_watched && c->window == m_watched)
+                    m_configured.emplace_back(c->x, c->y, c->width, c->height);
+            } else if (kind == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+                if (m->window == m_root && m->data.data32[2] == m_watched)
+                    m_answered = std::max(m_answered, m->data.data32[1]);
+            }
+            std::free(e);
+        }
+    }
+
     xcb_connection_t* m_c;
     xcb_window_t m_root{0};
+    xcb_window_t m_watched{0};
+    std::vector<QRect> m_configured;
+    std::uint32_t m_last_ping{0};
+    std::uint32_t m_answered{0};
 };
 
 std::string Text(const QRect& r) {
@@ -357,6 +444,197 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     window_manager.terminate();
     if (!window_manager.waitForFinished(5000))
         window_manager.kill();
+}
+
+// The frame extents as the tests write them: left, right, top, bottom.
+struct Extents_Case {
+    const char* What;
+    xcb_atom_t Type;
+    std::uint8_t Format;
+    std::vector<std::uint32_t> Values;
+};
+
+TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing());
+    X11_Look look(x11);
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    const auto pid = static_cast<std::uint32_t>(program.processId());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] {
+        window = look.Client_Of(pid);
+        return window != 0 && look.Maximized(window) &&
+               look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+    })) << "the window did not open maximised";
+    // The program has taken the maximised window in, as it has by the time a user restores it.
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+
+    // The test restores the window as a window manager would: the state without maximised,
+    // and the stored outer size given back as the client size, as long as no frame is known.
+    look.Set_Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, {});
+    const QRect restored(0, 0, 1024, 807);
+    look.Configure(window, restored);
+    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }));
+    ASSERT_TRUE(look.Ping_Twice());
+    look.Configured();
+
+    // Each of these counts as no frame known, so the program leaves the window where it is.
+    const std::uint32_t all = 0xFFFFFFFF, most = 0x7FFFFFFF, least = 0x80000000;
+    const Extents_Case hostile[] = {
+        {"2^31 - 1 on each side", XCB_ATOM_CARDINAL, 32, {most, most, most, most}},
+        {"2^32 - 1 on each side", XCB_ATOM_CARDINAL, 32, {all, all, all, all}},
+        {"2^31 on the left", XCB_ATOM_CARDINAL, 32, {least, 0, 0, 0}},
+        {"wider than the screen", XCB_ATOM_CARDINAL, 32, {700, 581, 20, 4}},
+        {"taller than the screen", XCB_ATOM_CARDINAL, 32, {1, 1, 1000, 25}},
+        {"not of type CARDINAL", XCB_ATOM_INTEGER, 32, {1, 1, 20, 4}},
+        {"of format 16", XCB_ATOM_CARDINAL, 16, {1, 1, 20, 4, 0, 0, 0, 0}},
+        {"three values", XCB_ATOM_CARDINAL, 32, {1, 1, 20}},
+    };
+    for (const Extents_Case& c : hostile) {
+        look.Set_Property(window, "_NET_FRAME_EXTENTS", c.Type, c.Format, c.Values);
+        ASSERT_TRUE(look.Ping_Twice()) << c.What << ": the program did not answer";
+        std::string moves;
+        for (const QRect& r : look.Configured())
+            moves += " " + Text(r);
+        EXPECT_EQ(moves, "") << c.What;
+    }
+    // A frame that fits: the window now takes the stored outer size, frame included.
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
+    const QRect placed(1, 20, 1022, 783);
+    EXPECT_TRUE(Wait_For([&] {
+        const std::vector<QRect> moves = look.Configured();
+        return std::find(moves.begin(), moves.end(), placed) != moves.end();
+    })) << "the window did not take its place within the frame";
+
+    x11.Ask_To_Close(window);
+    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Where the about panel's top-left corner lies on the screen: the first column and the first
+// row, near the expected corner, that the panel covers over most of its length, where the
+// picture around it is black.
+QPoint Panel_Corner(const QImage& shot, QPoint expected) {
+    const auto covered = [&](int x0, int y0, int dx, int dy, int n) {
+        int lit = 0;
+        for (int i = 0; i < n; ++i)
+            lit += !Is(shot.pixel(x0 + i * dx, y0 + i * dy), 0, 0, 0);
+        return lit >= n * 9 / 10;
+    };
+    QPoint corner(-1, -1);
+    for (int x = expected.x() - 20; x <= expected.x() + 20 && corner.x() < 0; ++x)
+        if (covered(x, expected.y() + 60, 0, 1, 340))
+            corner.setX(x);
+    for (int y = expected.y() - 20; y <= expected.y() + 20 && corner.y() < 0; ++y)
+        if (covered(expected.x() + 30, y, 1, 0, 280))
+            corner.setY(y);
+    return corner;
+}
+
+TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOuterSize) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"openbox", "xdotool"}));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    X11_Look look(x11);
+    QProcess window_manager;
+    window_manager.setProcessEnvironment(Program_Environment(x11));
+    window_manager.start(openbox, {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
+
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] {
+        window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
+        return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
+    })) << "the window did not open maximised";
+    // The program has taken the maximised window in (the first restore comes after that, as
+    // a user's would) and then the restored one, frame and all.
+    ASSERT_TRUE(
+        Wait_For([&] { return look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H); }));
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+    look.Set_Maximized(window, false);
+    ASSERT_TRUE(Wait_For([&] {
+        return !look.Maximized(window) && look.Outer_Rect(window) == QRect(0, 0, 1024, 807);
+    })) << Text(look.Outer_Rect(window));
+    ASSERT_TRUE(look.Ping_Twice());
+
+    // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
+    const QString id = QString::number(window);
+    Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    // The form's client area begins below the menu bar, where the picture panel's bevel is the
+    // row above the black picture. An outer size of 1024 x 807 puts the 345 x 473 panel at
+    // (1024 - 345) div 2, (807 - 473) div 2 in it.
+    const QRect client = look.Client_Rect(window);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const QPoint stored(339, 167);
+    const bool settled = Wait_For([&] {
+        shot = x11.Grab();
+        form_top = -1;
+        for (int y = client.top() + 1; y < client.bottom() && form_top < 0; ++y)
+            if (Is(shot.pixel(client.left() + 4, y), 0, 0, 0))
+                form_top = y - 1;
+        if (form_top < 0)
+            return false;
+        corner = Panel_Corner(shot, QPoint(client.left(), form_top) + stored);
+        return corner == QPoint(client.left(), form_top) + stored;
+    });
+    Save_Artifact(shot, "uxmar_about_panel_after_restore_under_openbox.png");
+    ASSERT_GT(form_top, 0);
+    EXPECT_TRUE(settled) << "the panel stands at client " << corner.x() - client.left() << ","
+                         << corner.y() - form_top << ", not at 339,167";
+
+    x11.Ask_To_Close(window);
+    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+    window_manager.terminate();
+    if (!window_manager.waitForFinished(5000))
+        window_manager.kill();
+}
+
+TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"xdotool"}));
+    X11_Look look(x11);
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] {
+        window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
+        return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+    }));
+    // A frame stated after the window's last move: the outer size is 1282 x 1048 from then on.
+    look.Watch(window);
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
+    ASSERT_TRUE(look.Ping_Twice());
+    Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+h"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    const QPoint stored((1282 - 345) / 2, (1048 - 473) / 2);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const bool placed = Wait_For([&] {
+        shot = x11.Grab();
+        form_top = Client_Top(shot);
+        corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
+        return form_top > 0 && corner == QPoint(0, form_top) + stored;
+    });
+    EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
+                        << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
+    x11.Ask_To_Close(window);
+    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #ifdef UXMAR_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -41,6 +42,27 @@ xcb_connection_t* X_Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The connection's first screen, or null where the server describes none.
+const xcb_screen_t* First_Screen(xcb_connection_t* c) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (!setup)
+        return nullptr;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    return screens.rem > 0 ? screens.data : nullptr;
+}
+
+// The frame extents' atom, asked of the server once for the connection (the user-interface
+// thread's, which Qt keeps for the application's life).
+xcb_atom_t Frame_Extents_Atom(xcb_connection_t* c) {
+    static xcb_connection_t* asked_of = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (c != asked_of) {
+        atom = Atom(c, "_NET_FRAME_EXTENTS");
+        asked_of = c;
+    }
+    return atom;
+}
+
 } // namespace
 #endif
 
@@ -51,11 +73,10 @@ bool Window_Manager_Running() {
     // Other platforms (offscreen, Wayland) place their windows themselves.
     if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* c = X_Connection();
     if (!c)
         return true;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_screen_t* screen = First_Screen(c);
     if (!screen)
         return false;
     // An EWMH window manager names a check window on the root, and the window names itself.
@@ -74,17 +95,23 @@ QMargins Window_Frame(const QWindow* window) {
         return {};
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
-        const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-        if (extents == XCB_ATOM_NONE)
+        const xcb_screen_t* screen = First_Screen(c);
+        const xcb_atom_t extents = Frame_Extents_Atom(c);
+        if (!screen || extents == XCB_ATOM_NONE)
             return {};
         const xcb_get_property_cookie_t cookie = xcb_get_property(
             c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
         QMargins frame;
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-            // Left, right, top, bottom.
+        if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+            reply->value_len == 4) {
+            // Left, right, top, bottom. Any client may write them; a frame wider or taller
+            // than the screen is none that a window manager drew, and counts as no frame known.
+            // What passes fits an int with room to spare.
             const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            if (std::uint64_t{v[0]} + v[1] <= screen->width_in_pixels &&
+                std::uint64_t{v[2]} + v[3] <= screen->height_in_pixels)
+                frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
         }
         std::free(reply);
         return frame;
@@ -99,7 +126,9 @@ QRect Window_Client_Area(const QWindow* window) {
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const xcb_screen_t* screen = First_Screen(c);
+        if (!screen)
+            return {};
         // Both questions go out before either answer is awaited: one round trip, not two.
         const xcb_get_geometry_cookie_t size_asked = xcb_get_geometry(c, id);
         const xcb_translate_coordinates_cookie_t place_asked =
@@ -154,7 +183,7 @@ Frame_Reports::Frame_Reports(const QWindow* window, std::function<void()> report
     if (!c || !window || !QCoreApplication::instance())
         return;
     m_filter->window = static_cast<std::uint32_t>(window->winId());
-    m_filter->extents = Atom(c, "_NET_FRAME_EXTENTS");
+    m_filter->extents = Frame_Extents_Atom(c);
     m_filter->report = std::move(report);
     QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
 #else

@@ -13,6 +13,8 @@ bool Window_Manager_Running();
 
 // The frame that the window manager puts around a top-level window, as the window system holds
 // it now (not as the toolkit last heard of it); empty while there is none or it is not known.
+// On X11 any client may state it: a statement of a frame wider or taller than the screen
+// counts as none known, so every side fits the screen.
 QMargins Window_Frame(const QWindow* window);
 
 // The client area of a top-level window on the screen, as the window system holds it now; the

@@ -236,9 +236,7 @@ void TForm::Show_Maximized() {
 
 void TForm::Apply_Geometry() {
     // Left and Top place the frame; Width and Height include it.
-    QMargins frame;
-    if (const QWindow* handle = Window()->windowHandle())
-        frame = handle->frameMargins();
+    const QMargins frame = Window_Frame(Window()->windowHandle());
     // Before the window manager has framed the window its frame is not known, and the outer
     // size becomes the client size; the bounds are kept to be placed again once it is known.
     m_placed_before_frame = frame.isNull();
@@ -252,11 +250,21 @@ void TForm::Apply_Geometry() {
 }
 
 void TForm::Widget_Resized() {
-    const QRect outer = Window()->frameGeometry();
-    Take_Bounds(outer.x(), outer.y(), outer.width(), outer.height());
+    Take_Outer_Bounds();
     if (m_window_state == TWindowState::wsMaximized)
         m_maximized_geometry = Window_Client_Area(Window()->windowHandle());
     Place_Within_Frame();
+}
+
+void TForm::Take_Outer_Bounds() {
+    // The frame as the window system holds it now: the toolkit's idea of it can lag behind
+    // (after openbox has restored a maximised window, the toolkit keeps the maximised frame
+    // until the window is moved).
+    const QRect client = Window()->geometry();
+    const QMargins frame = Window_Frame(Window()->windowHandle());
+    Take_Bounds(client.x() - frame.left(), client.y() - frame.top(),
+                client.width() + frame.left() + frame.right(),
+                client.height() + frame.top() + frame.bottom());
 }
 
 void TForm::Window_Moved() {
@@ -275,13 +283,10 @@ void TForm::Window_State_Changed() {
     // restored now: the window manager gives back the client size that the outer size became
     // then. It gets the outer size it was given, once the restored window's frame is known.
     m_frame_fixes_left = 0;
-    m_frame_reports.reset();
     if (m_window_state == TWindowState::wsNormal && m_placed_before_frame &&
         Window()->windowHandle()) {
         m_placed_before_frame = false;
         m_frame_fixes_left = 4;
-        m_frame_reports = std::make_unique<Frame_Reports>(Window()->windowHandle(),
-                                                          [this] { Place_Within_Frame(); });
         Place_Within_Frame();
     }
 }
@@ -337,4 +342,9 @@ void TForm::Window_Shown() {
         return;
     m_wheel_watch = new Wheel_Watch(this, Window());
     Window()->windowHandle()->installEventFilter(m_wheel_watch);
+    // A new frame may come without a move or resize: the bounds follow every report.
+    m_frame_reports = std::make_unique<Frame_Reports>(Window()->windowHandle(), [this] {
+        Take_Outer_Bounds();
+        Place_Within_Frame();
+    });
 }

@@ -21,7 +21,7 @@ using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, 
 
 // A top-level window. Its children are placed in the client area below the menu bar. Left, Top,
 // Width and Height are the window's outer bounds, frame included, and follow the user's moves
-// and resizes.
+// and resizes and the window manager's changes of the frame.
 //
 // Events: OnResize runs at every change of the client area's size while the window is shown
 // (so never before the window is first shown, and before it is first painted). OnActivate runs
@@ -88,6 +88,8 @@ protected:
 
 private:
     void Hide_Window();
+    // Left, Top, Width and Height from the client area and the frame around it.
+    void Take_Outer_Bounds();
     std::string m_caption;
     // After a restore: gives the window the bounds last set, frame included.
     void Place_Within_Frame();
@@ -99,6 +101,7 @@ private:
     int m_frame_fixes_left{0};
     bool m_placing_within_frame{false};
     QRect m_maximized_geometry; // the client area's, as last seen maximised
+    // Every new geometry and frame, from the window's first show on.
     std::unique_ptr<Frame_Reports> m_frame_reports;
     TWindowState m_window_state{TWindowState::wsNormal};
     QObject* m_wheel_watch{nullptr}; // owned by the window
