@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -55,14 +56,15 @@ int main(int argc, char* argv[]) {
         Prepare_Pixel_Images();
     });
     // Qt would abort, leaving a core dump, where its platform cannot open the display.
-    const std::string display_failure = Display_Failure();
-    if (!display_failure.empty()) {
+    std::optional<Display_Probe> display(std::in_place);
+    if (!display->Failure().empty()) {
         start_up.Join();
-        std::fprintf(stderr, "uxmar: %s\n", display_failure.c_str());
+        std::fprintf(stderr, "uxmar: %s\n", display->Failure().c_str());
         return 1;
     }
     {
         TApplication application(argc, argv);
+        display.reset(); // Qt holds its own connection now.
         start_up.Join();
         // Qt reads its list of the installed fonts at the form's first font; it is read beside
         // the icon instead, and is complete before the form is made.

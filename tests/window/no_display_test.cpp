@@ -1,11 +1,20 @@
 // The real program where its display cannot be opened: it says so in one line and ends with
-// status 1, where Qt's X11 platform would abort.
+// status 1, where Qt's X11 platform would abort. And the probe that asks, where the display is
+// there.
 
+#include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
+#include "X11_Session.h"
+#include "platform/system/Display_Check.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -57,6 +66,55 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
                   QString::fromLatin1(c.Line).arg(display).toStdString());
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
+}
+
+// Sets an environment variable for the scope, and restores it on every way out.
+class Scoped_Env {
+public:
+    Scoped_Env(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~Scoped_Env() {
+        if (m_old)
+            ::setenv(m_name, m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name);
+    }
+    Scoped_Env(const Scoped_Env&) = delete;
+    Scoped_Env& operator=(const Scoped_Env&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// The process's open sockets, counted in /proc, where the kernel names them "socket:[inode]":
+// the probe's connection shows nowhere else.
+int Open_Sockets() {
+    int count = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::NoDotAndDotDot | QDir::System))
+        count += fd.symLinkTarget().contains(QStringLiteral("socket:"));
+    return count;
+}
+
+// An X server resets when its last client leaves and drops the connections that come meanwhile
+// (on a bare Xvfb, about half of those made right after a lone probe had closed). So the probe
+// keeps its connection until it is let go, after Qt has connected.
+TEST(DisplayProbe, HoldsItsConnectionUntilLetGo) {
+    X11_Session x11(320, 240);
+    END_TO_END_NEEDS(x11.Missing());
+    const Scoped_Env display("DISPLAY", x11.Display());
+    const Scoped_Env platform("QT_QPA_PLATFORM", "xcb");
+    const int before = Open_Sockets();
+    {
+        const Display_Probe probe;
+        EXPECT_EQ(probe.Failure(), "");
+        EXPECT_EQ(Open_Sockets(), before + 1);
+    }
+    EXPECT_EQ(Open_Sockets(), before);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #ifdef UXMAR_HAVE_XCB
 #include <xcb/xcb.h>
-#endif
 
 namespace {
 
@@ -30,6 +29,7 @@ std::string Quoted(std::string_view name) {
 }
 
 } // namespace
+#endif
 
 bool Qt_Tries_X11_Alone(const char* qpa_platform, const char* wayland_display,
                         const char* session_type) {
@@ -42,23 +42,25 @@ bool Qt_Tries_X11_Alone(const char* qpa_platform, const char* wayland_display,
     return !wayland_display && !(session_type && std::string_view(session_type) == "wayland");
 }
 
-std::string Display_Failure() {
+Display_Probe::Display_Probe() {
 #ifdef UXMAR_HAVE_XCB
     if (!Qt_Tries_X11_Alone(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
                             std::getenv("XDG_SESSION_TYPE")))
-        return {};
+        return;
     // The program hands Qt no command line, so DISPLAY alone names the display.
     const char* name = std::getenv("DISPLAY");
-    xcb_connection_t* connection = xcb_connect(name, nullptr);
-    const bool opened = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (opened)
-        return {};
-    if (!name)
-        return "cannot open a display: DISPLAY is not set";
-    return "cannot open display " + Quoted(name);
-#else
+    m_connection = xcb_connect(name, nullptr);
+    if (!xcb_connection_has_error(m_connection))
+        return;
+    m_failure =
+        name ? "cannot open display " + Quoted(name) : "cannot open a display: DISPLAY is not set";
+#endif
     // Without xcb the display cannot be asked here; Qt reports it.
-    return {};
+}
+
+Display_Probe::~Display_Probe() {
+#ifdef UXMAR_HAVE_XCB
+    if (m_connection)
+        xcb_disconnect(m_connection);
 #endif
 }
