@@ -393,24 +393,31 @@ bool Outer_Comes_To(const X11_Look& look, xcb_window_t w, bool maximized, const 
     });
 }
 
-TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
-    X11_Session x11(Screen_W, Screen_H);
-    END_TO_END_NEEDS(x11.Missing({"openbox"}));
+// Openbox on the session, then the program, until its window stands maximised and framed.
+void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, QProcess& window_manager,
+                                   QProcess& program, xcb_window_t& window) {
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    X11_Look look(x11);
-    QProcess window_manager;
     window_manager.setProcessEnvironment(Program_Environment(x11));
     window_manager.start(openbox, {QStringLiteral("--sm-disable")});
     ASSERT_TRUE(window_manager.waitForStarted(10000));
     ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
-
-    QProcess program;
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
-    xcb_window_t window = 0;
     ASSERT_TRUE(Wait_For([&] {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
         return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
     })) << "the window did not open maximised";
+}
+
+TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"openbox"}));
+    X11_Look look(x11);
+    QProcess window_manager;
+    QProcess program;
+    xcb_window_t window = 0;
+    Start_Maximised_Under_Openbox(x11, look, window_manager, program, window);
+    if (::testing::Test::HasFatalFailure())
+        return;
     const QRect screen(0, 0, Screen_W, Screen_H);
     QRect outer;
     ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer)) << Text(outer);
@@ -536,21 +543,13 @@ QPoint Panel_Corner(const QImage& shot, QPoint expected) {
 TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOuterSize) {
     X11_Session x11(Screen_W, Screen_H);
     END_TO_END_NEEDS(x11.Missing({"openbox", "xdotool"}));
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     X11_Look look(x11);
     QProcess window_manager;
-    window_manager.setProcessEnvironment(Program_Environment(x11));
-    window_manager.start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(10000));
-    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
-
     QProcess program;
-    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For([&] {
-        window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
-        return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
-    })) << "the window did not open maximised";
+    Start_Maximised_Under_Openbox(x11, look, window_manager, program, window);
+    if (::testing::Test::HasFatalFailure())
+        return;
     // The program has taken the maximised window in (the first restore comes after that, as
     // a user's would) and then the restored one, frame and all.
     ASSERT_TRUE(
