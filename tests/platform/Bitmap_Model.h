@@ -28,10 +28,11 @@ struct Bitmap_Model {
     }
 
     // The top left that both sizes share is kept, the rest is black; with_memory false: a size
-    // whose memory could not be had.
+    // whose memory could not be had. The same size again is nothing to do, unless the pixels
+    // are missing for want of memory: then they are black, as of a new size.
     void Resize(int nw, int nh, bool with_memory = true) {
         nw = std::max(nw, 0), nh = std::max(nh, 0);
-        if (nw == W && nh == H)
+        if (nw == W && nh == H && (Has_Pixels || !with_memory || nw == 0 || nh == 0))
             return;
         std::vector<std::uint32_t> n;
         const bool has = with_memory && nw > 0 && nh > 0;

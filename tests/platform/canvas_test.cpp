@@ -1,5 +1,6 @@
 #include "platform/Pixel_Picture.h"
 #include "platform/raster/Raster_Line.h"
+#include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TCanvas.h"
 
@@ -302,6 +303,68 @@ TEST(Bitmap, DrawingDoesNotReachACopyTakenEarlier) {
     b.Canvas()->FillRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(before.pixel(0, 0), 0xFF000000u);
     EXPECT_EQ(b.Image().pixel(0, 0), 0xFFFFFFFFu);
+}
+
+std::string Black_Rows(int w, int h) {
+    std::string rows;
+    for (int y = 0; y < h; ++y)
+        rows += std::string(std::size_t(w), '.') + "\n";
+    return rows;
+}
+
+// A passing shortage at a size change: the view sets the same size again every frame, and
+// once memory is back that must bring the pixels back, not leave the picture blank for good.
+TEST(Bitmap, ASizeWithoutMemoryIsTriedAgainWhenSetOnceMore) {
+    struct Again {
+        const char* Name;
+        void (*Set)(TBitmap&);
+    };
+    const Again agains[] = {
+        {"SetSize", [](TBitmap& b) { b.SetSize(40, 3); }},
+        {"SetWidth", [](TBitmap& b) { b.SetWidth(40); }},
+        {"SetHeight", [](TBitmap& b) { b.SetHeight(3); }},
+    };
+    struct Memory_Back_At_The_End {
+        ~Memory_Back_At_The_End() { Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None); }
+    } memory_back;
+    for (const Again& again : agains) {
+        TBitmap b;
+        b.SetSize(10, 2);
+        b.Canvas()->Brush.Color = clWhite;
+        b.Canvas()->FillRect(Rect(0, 0, 10, 2));
+        int changes = 0;
+        b.OnChange = [&](TObject*) { ++changes; };
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::No_Memory);
+        b.SetSize(40, 3);
+        ASSERT_FALSE(b.Has_Pixels()) << again.Name;
+        again.Set(b); // still short: nothing to be had, nothing changes
+        EXPECT_FALSE(b.Has_Pixels()) << again.Name;
+        EXPECT_EQ(changes, 1) << again.Name;
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None);
+        again.Set(b);
+        EXPECT_EQ(b.Width(), 40) << again.Name;
+        EXPECT_EQ(b.Height(), 3) << again.Name;
+        ASSERT_TRUE(b.Has_Pixels()) << again.Name;
+        EXPECT_EQ(changes, 2) << again.Name; // the picture that shows it repaints
+        // Nothing of the old pixels was kept through the failed size: all of it is black.
+        EXPECT_EQ(Pixel_Picture(b), Black_Rows(40, 3)) << again.Name;
+        EXPECT_EQ(b.Check_Invariant(), "") << again.Name;
+        b.Canvas()->Brush.Color = clRed;
+        b.Canvas()->FillRect(Rect(39, 2, 40, 3));
+        EXPECT_EQ(b.Canvas()->Pixels(39, 2), clRed) << again.Name;
+        // With pixels, the same size again is nothing to do.
+        again.Set(b);
+        EXPECT_EQ(changes, 3) << again.Name; // the fill's change alone
+        EXPECT_EQ(b.Canvas()->Pixels(39, 2), clRed) << again.Name;
+    }
+    // A size of 0 has no pixels to try for.
+    TBitmap empty;
+    int changes = 0;
+    empty.OnChange = [&](TObject*) { ++changes; };
+    empty.SetSize(0, 5);
+    empty.SetSize(0, 5);
+    EXPECT_FALSE(empty.Has_Pixels());
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace
