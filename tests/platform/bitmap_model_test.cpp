@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -679,13 +680,27 @@ long Address_Space_Bytes() {
     return -1;
 }
 
+// Limits the address space to the process's own and the slack given; false if it cannot.
+bool Limit_Address_Space(long slack) {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(Address_Space_Bytes() + slack);
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+std::uint32_t Pixel_Of(const QImage& image, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
+}
+
 // As a user would meet it: the address space limited to just above what the process has, and
-// then one pixel drawn on each of two bitmaps whose pixels are shared, the one by a whole copy,
-// the other with a held copy of its image. No store of its own can be had; the drawing is
-// dropped, and nothing else changes.
-bool Draws_Nothing_Else_Without_Memory() {
-    TBitmap a, b, c;
-    for (TBitmap* m : {&a, &b, &c}) {
+// then a fill, a line and a stretch within the bitmap drawn on each of three bitmaps: two whose
+// pixels are shared, the one by a whole copy, the other with a held copy of its image, and one
+// whose pixels are its own. No store of its own can be had, nor a copy of a whole bitmap: the
+// drawing on shared pixels is dropped, the one on the bitmap's own is done, and nothing else
+// changes. The text of what went wrong, or empty.
+std::string Draws_Nothing_Else_Without_Memory() {
+    TBitmap a, b, c, own;
+    for (TBitmap* m : {&a, &b, &c, &own}) {
         m->SetSize(1000, 1000);
         m->Canvas()->Pen.Color = clWhite;
         m->Canvas()->MoveTo(0, 0);
@@ -693,34 +708,128 @@ bool Draws_Nothing_Else_Without_Memory() {
     }
     b.Canvas()->CopyRect(Rect(0, 0, 1000, 1000), a.Canvas(), Rect(0, 0, 1000, 1000));
     const QImage held = c.Image();
-    rlimit limit{};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = rlim_t(Address_Space_Bytes() + (1 << 20));
-    if (setrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    for (TBitmap* m : {&a, &c}) {
+    if (!Limit_Address_Space(1 << 20))
+        return "the address space could not be limited";
+    for (TBitmap* m : {&a, &c, &own}) {
         TCanvas& canvas = *m->Canvas();
         canvas.Brush.Color = clRed;
         canvas.FillRect(Rect(5, 6, 6, 7));
         canvas.Brush.Color = clBlack; // the ground colour, along the line
         canvas.FillRect(Rect(0, 0, 20, 20));
         canvas.Pen.Color = clBlue;
-        canvas.LineTo(0, 999);
+        canvas.LineTo(0, 999); // along the bottom row, from the end of the first line
+        // Two by two pixels of the first line's, stretched to two by three.
+        canvas.CopyRect(Rect(60, 30, 62, 33), &canvas, Rect(101, 101, 103, 103));
     }
-    const auto held_pixel = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(held.constScanLine(y))[x];
+    std::string wrong;
+    auto expect = [&](const char* what, TColor got, TColor want) {
+        if (got != want && wrong.empty())
+            wrong = std::string(what) + " is " + Text(got) + ", not " + Text(want);
     };
-    return b.Canvas()->Pixels(5, 6) == clBlack && b.Canvas()->Pixels(5, 5) == clWhite &&
-           held_pixel(5, 6) == 0xFF000000u && held_pixel(5, 5) == 0xFFFFFFFFu &&
-           a.Canvas()->Pixels(5, 5) == clWhite && c.Canvas()->Pixels(5, 5) == clWhite;
+    // The shared pixels, and their other holders, as they were.
+    for (TBitmap* m : {&a, &b, &c}) {
+        TCanvas& canvas = *m->Canvas();
+        expect("a shared bitmap's (5, 6)", canvas.Pixels(5, 6), clBlack);
+        expect("a shared bitmap's (5, 5)", canvas.Pixels(5, 5), clWhite);
+        expect("a shared bitmap's (500, 999)", canvas.Pixels(500, 999), clBlack);
+        expect("a shared bitmap's (60, 30)", canvas.Pixels(60, 30), clBlack);
+    }
+    expect("the held copy's (5, 6)", From_Qt_Rgb(Pixel_Of(held, 5, 6)), clBlack);
+    expect("the held copy's (5, 5)", From_Qt_Rgb(Pixel_Of(held, 5, 5)), clWhite);
+    expect("the held copy's (500, 999)", From_Qt_Rgb(Pixel_Of(held, 500, 999)), clBlack);
+    // The bitmap of its own: all of it drawn, and nothing beside it.
+    TCanvas& canvas = *own.Canvas();
+    expect("its own bitmap's (5, 6)", canvas.Pixels(5, 6), clBlack); // filled red, then black
+    expect("its own bitmap's (5, 5)", canvas.Pixels(5, 5), clBlack);
+    expect("its own bitmap's (25, 25)", canvas.Pixels(25, 25), clWhite);
+    expect("its own bitmap's (500, 999)", canvas.Pixels(500, 999), clBlue);
+    expect("its own bitmap's (1, 999)", canvas.Pixels(1, 999), clBlue);
+    expect("its own bitmap's (0, 999)", canvas.Pixels(0, 999), clBlack); // the end left out
+    expect("its own bitmap's (999, 998)", canvas.Pixels(999, 998), clBlack);
+    for (int y = 29; y <= 33; ++y)
+        for (int x = 59; x <= 62; ++x) {
+            // Rows 30 and 31 take source row 101, row 32 row 102 (the centre of row 31 lies on
+            // the border of the two); columns 60 and 61 take 101 and 102. Of the source only the
+            // diagonal is white.
+            const int from_x = x == 60 ? 101 : 102;
+            const int from_y = y == 32 ? 102 : 101;
+            const bool white = x >= 60 && x < 62 && y >= 30 && y < 33 && from_x == from_y;
+            expect(
+                ("its own bitmap's (" + std::to_string(x) + ", " + std::to_string(y) + ")").c_str(),
+                canvas.Pixels(x, y), white ? clWhite : clBlack);
+        }
+    return wrong;
 }
 
 TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
 #ifdef UXMAR_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
 #else
-    EXPECT_EXIT(std::_Exit(Draws_Nothing_Else_Without_Memory() ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Draws_Nothing_Else_Without_Memory();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// Stretches within one 5000 x 3000 bitmap with the address space limited to a small part of a
+// copy of the whole (57 MB): each reads a few pixels and must cost no more than those. Checked
+// against the model, which draws them before the limit. The text of what went wrong, or empty.
+std::string Stretches_Within_A_Large_Bitmap_In_Little_Memory() {
+    constexpr int W = 5000, H = 3000;
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    Bitmap_Model model;
+    model.Resize(W, H);
+    // Pixels of colours of their own at the corners, where the stretches read.
+    const std::pair<TRect, TColor> marks[] = {
+        {Rect(0, 0, 1, 1), 0x0000FF},           {Rect(1, 0, 2, 1), 0x00FF00},
+        {Rect(0, 1, 1, 2), 0xFF0000},           {Rect(1, 1, 2, 2), 0x808080},
+        {Rect(4998, 2998, 4999, 2999), 0x1234}, {Rect(4999, 2998, 5000, 2999), 0x5678},
+        {Rect(4998, 2999, 5000, 3000), 0x9ABC},
+    };
+    for (const auto& [r, color] : marks) {
+        bitmap.Canvas()->Brush.Color = color;
+        bitmap.Canvas()->FillRect(r);
+        model.Fill(r, To_Qt_Rgb(color));
+    }
+    const std::pair<TRect, TRect> stretches[] = {
+        {Rect(100, 100, 104, 104), Rect(0, 0, 2, 2)},                 // 2 x 2 to 4 x 4
+        {Rect(1, 1, 5, 4), Rect(0, 0, 2, 2)},                         // onto what it reads
+        {Rect(0, 0, 3, 3), Rect(4998, 2998, 5003, 3004)},             // read past the bottom right
+        {Rect(4990, 2990, 5020, 3020), Rect(4996, 2996, 5000, 3000)}, // written past it
+        {Rect(-4, 2000, 3, 2001), Rect(1, 0, 2, 2)}, // one pixel wide, from off the left
+    };
+    for (const auto& [dest, src] : stretches)
+        model.Copy_From(model, dest, src);
+    if (!Limit_Address_Space(16 << 20))
+        return "the address space could not be limited";
+    for (const auto& [dest, src] : stretches)
+        bitmap.Canvas()->CopyRect(dest, bitmap.Canvas(), src);
+    const QImage& image = bitmap.Image();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (Pixel_Of(image, x, y) != model.At(x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                       Text(TColor(Pixel_Of(image, x, y))) + ", the model's " +
+                       Text(TColor(model.At(x, y)));
+    return {};
+}
+
+TEST(BitmapModel, AStretchWithinOneBitmapNeedsMemoryOnlyForWhatItReads) {
+#ifdef UXMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
+#else
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Stretches_Within_A_Large_Bitmap_In_Little_Memory();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 #endif
 }
 
