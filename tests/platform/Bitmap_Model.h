@@ -18,6 +18,8 @@ struct Bitmap_Model {
     int H{0};
     bool Has_Pixels{false};
     std::vector<std::uint32_t> Px;
+    // Pixels the drawings have written since the caller last set it to 0.
+    std::size_t Writes{0};
 
     std::uint32_t& At(int x, int y) { return Px[std::size_t(y) * std::size_t(W) + std::size_t(x)]; }
     std::uint32_t At(int x, int y) const {
@@ -25,6 +27,10 @@ struct Bitmap_Model {
     }
     bool Inside(std::int64_t x, std::int64_t y) const {
         return Has_Pixels && x >= 0 && y >= 0 && x < W && y < H;
+    }
+    void Write(std::int64_t x, std::int64_t y, std::uint32_t c) {
+        At(int(x), int(y)) = c;
+        ++Writes;
     }
 
     // The top left that both sizes share is kept, the rest is black; with_memory false: a size
@@ -49,7 +55,7 @@ struct Bitmap_Model {
         for (std::int64_t y = r.Top; y < r.Bottom; ++y)
             for (std::int64_t x = r.Left; x < r.Right; ++x)
                 if (Inside(x, y))
-                    At(int(x), int(y)) = c;
+                    Write(x, y, c);
     }
     // Bresenham's line, which leaves out the end pixel.
     void Line(int x0, int y0, int x1, int y1, std::uint32_t c) {
@@ -61,7 +67,7 @@ struct Bitmap_Model {
         std::int64_t x = x0, y = y0, rest = major;
         for (std::int64_t i = 0; i < major; ++i) {
             if (Inside(x, y))
-                At(int(x), int(y)) = c;
+                Write(x, y, c);
             (x_major ? x : y) += x_major ? sx : sy;
             rest += 2 * minor;
             if (rest >= 2 * major) {
@@ -89,9 +95,9 @@ struct Bitmap_Model {
                 const bool rim =
                     !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
                 if (rim)
-                    At(x, y) = pen;
+                    Write(x, y, pen);
                 else if (filled)
-                    At(x, y) = brush;
+                    Write(x, y, brush);
             }
     }
     // Each pixel of d takes the pixel of from under the same point of s as its centre (nearest
@@ -116,7 +122,7 @@ struct Bitmap_Model {
                 const std::int64_t fy =
                     s.Top + under((2 * (y - std::int64_t(d.Top)) + 1) * sh, 2 * dh);
                 if (source.Inside(fx, fy))
-                    At(x, y) = source.At(int(fx), int(fy));
+                    Write(x, y, source.At(int(fx), int(fy)));
             }
     }
     // A picture of 0xAARRGGBB words (not premultiplied) composited over black.

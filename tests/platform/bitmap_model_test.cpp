@@ -241,14 +241,41 @@ struct World {
     std::array<std::unique_ptr<TBitmap>, Bitmap_Count> Bitmaps;
     std::array<Bitmap_Model, Bitmap_Count> Models;
     std::array<TColor, Bitmap_Count> Ground{}; // the colour of the last whole fill
+    // Which store of pixels each bitmap draws on (0: none; a bitmap has one exactly when it has
+    // pixels), and the store a pending copy of a size change still reads from (0: none). Two
+    // holders of one number share the pixels: a bitmap then needs a store of its own before it
+    // is drawn on. Told from the calls alone, and on the safe side: a store is known to be
+    // given up only where the bitmap must have let go of it (a pixel written, a pixel looked at),
+    // so a bitmap may be counted as sharing when it no longer does, never the other way round.
+    std::array<int, Bitmap_Count> Store{};
+    std::array<int, Bitmap_Count> Kept{};
+    int Stores_Made{0};
     struct Held_Copy {
         QImage Image;
         Bitmap_Model Pixels;
+        int Store{0};
     };
     std::vector<Held_Copy> Held;
     Pixel_Store_Shortage Shortage{Pixel_Store_Shortage::None};
 
+    int New_Store() { return ++Stores_Made; }
+    // Whether bitmap i's pixels are shared with another bitmap, a pending copy or a held image.
+    bool Shared(std::size_t i) const {
+        if (Store[i] == 0)
+            return false;
+        for (std::size_t j = 0; j < Store.size(); ++j)
+            if ((j != i && Store[j] == Store[i]) || Kept[j] == Store[i])
+                return true;
+        for (const Held_Copy& h : Held)
+            if (h.Store == Store[i])
+                return true;
+        return false;
+    }
+
+    // Stores are made as usual at the start, whatever a world before left behind (the one whose
+    // failure is being shortened is still there).
     World() {
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None);
         for (auto& b : Bitmaps)
             b = std::make_unique<TBitmap>();
     }
@@ -295,6 +322,8 @@ std::string Check(const World& w) {
                    std::to_string(m.H);
         if (b.Has_Pixels() != m.Has_Pixels)
             return which + (m.Has_Pixels ? "no pixels" : "pixels the model has not");
+        if ((w.Store[std::size_t(i)] != 0) != m.Has_Pixels)
+            return which + "the test's own count of stores went wrong";
         if (const std::string broken = b.Check_Invariant(); !broken.empty())
             return which + "invariant: " + broken;
         if (const std::string wrong = Compare(b.Pixels_Without_Looking(), m); !wrong.empty())
@@ -307,6 +336,19 @@ std::string Check(const World& w) {
     return {};
 }
 
+// What a size change does to the stores: a new one for a size with pixels, and what the old
+// pixels the new size keeps are copied from, until that copy is made.
+void Sized(World& w, std::size_t i, const Bitmap_Model& before) {
+    const Bitmap_Model& m = w.Models[i];
+    if (m.W == before.W && m.H == before.H) {
+        if (m.Has_Pixels && !before.Has_Pixels) // pixels for the size that had none
+            w.Store[i] = w.New_Store();
+        return;
+    }
+    w.Kept[i] = m.Has_Pixels ? (w.Kept[i] ? w.Kept[i] : w.Store[i]) : 0;
+    w.Store[i] = m.Has_Pixels ? w.New_Store() : 0;
+}
+
 // Does the step on both the bitmaps and the models; a failure it sees itself, or empty.
 std::string Apply(World& w, const Step& s) {
     const std::size_t i = std::size_t(s.On);
@@ -315,7 +357,12 @@ std::string Apply(World& w, const Step& s) {
     Bitmap_Model& m = w.Models[i];
     const Bitmap_Model before = m;
     const bool no_memory = w.Shortage == Pixel_Store_Shortage::No_Memory;
-    bool may_be_dropped = false; // without memory a drawing on shared pixels is left out
+    // A drawing that needs a store of its own, because the pixels were shared before it, is
+    // left out without memory; every other drawing must be there.
+    const bool shared = w.Shared(i);
+    bool drawing = false;
+    bool needs_own_store = false;
+    m.Writes = 0;
     switch (s.What) {
     case Call::Set_Size:
     case Call::Set_Width:
@@ -329,6 +376,7 @@ std::string Apply(World& w, const Step& s) {
         else
             b.SetHeight(nh);
         m.Resize(nw, nh, !no_memory);
+        Sized(w, i, before);
         break;
     }
     case Call::Fill: {
@@ -340,7 +388,8 @@ std::string Apply(World& w, const Step& s) {
             if (s.A.Left <= 0 && s.A.Top <= 0 && s.A.Right >= m.W && s.A.Bottom >= m.H)
                 w.Ground[i] = s.Brush;
         }
-        may_be_dropped = no_memory;
+        drawing = true;
+        needs_own_store = shared;
         break;
     }
     case Call::Line:
@@ -350,7 +399,9 @@ std::string Apply(World& w, const Step& s) {
         m.Line(s.A.Left, s.A.Top, s.A.Right, s.A.Bottom, To_Qt_Rgb(s.Pen));
         if (c.PenPos().X != s.A.Right || c.PenPos().Y != s.A.Bottom)
             return "the pen did not move to the line's end";
-        may_be_dropped = no_memory;
+        w.Kept[i] = 0; // the line is drawn on the pixels as they are, whatever it reaches
+        drawing = true;
+        needs_own_store = shared;
         break;
     case Call::Ellipse:
         c.Pen.Color = s.Pen;
@@ -358,20 +409,39 @@ std::string Apply(World& w, const Step& s) {
         c.Brush.Style = s.Clear ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
         c.Ellipse(s.A);
         m.Ellipse(s.A, To_Qt_Rgb(s.Pen), To_Qt_Rgb(s.Brush), !s.Clear);
-        may_be_dropped = no_memory;
+        w.Kept[i] = 0;
+        drawing = true;
+        needs_own_store = shared;
         break;
-    case Call::Copy:
-        c.CopyRect(s.A, w.Bitmaps[std::size_t(s.From)]->Canvas(), s.B);
-        m.Copy_From(w.Models[std::size_t(s.From)], s.A, s.B);
-        may_be_dropped = no_memory;
+    case Call::Copy: {
+        const std::size_t from = std::size_t(s.From);
+        const Bitmap_Model& source = w.Models[from];
+        // The frame's copy between two bitmaps of one size shares the pixels, taking no store.
+        const bool shares = from != i && m.Has_Pixels && source.Has_Pixels &&
+                            s.A == Rect(0, 0, m.W, m.H) && s.B == s.A && source.W == m.W &&
+                            source.H == m.H;
+        const bool copies = m.Has_Pixels && source.Has_Pixels && s.A.Right > s.A.Left &&
+                            s.A.Bottom > s.A.Top && s.B.Right > s.B.Left && s.B.Bottom > s.B.Top;
+        c.CopyRect(s.A, w.Bitmaps[from]->Canvas(), s.B);
+        m.Copy_From(source, s.A, s.B);
+        if (copies) // both are looked at, pending copies made
+            w.Kept[i] = w.Kept[from] = 0;
+        if (shares) {
+            w.Store[i] = w.Store[from];
+        } else {
+            drawing = true;
+            needs_own_store = shared;
+        }
         break;
+    }
     case Call::Hold_Image: {
         if (w.Held.size() == Most_Held)
             w.Held.erase(w.Held.begin());
         const QImage image = b.Image();
         if (image.isNull() != !m.Has_Pixels)
             return "Image() is null while the bitmap has pixels, or the other way round";
-        w.Held.push_back({image, m});
+        w.Kept[i] = 0;
+        w.Held.push_back({image, m, w.Store[i]});
         break;
     }
     case Call::Drop_Image:
@@ -382,6 +452,7 @@ std::string Apply(World& w, const Step& s) {
         w.Bitmaps[i] = std::make_unique<TBitmap>();
         m = Bitmap_Model{};
         w.Ground[i] = clBlack;
+        w.Store[i] = w.Kept[i] = 0;
         break;
     case Call::Load: {
         const Picture& p = Pictures()[std::size_t(s.Which)];
@@ -391,11 +462,17 @@ std::string Apply(World& w, const Step& s) {
                 return "a missing file was loaded";
         } else if (loaded) {
             m.Load(p.W, p.H, p.Argb);
+            w.Store[i] = w.New_Store();
+            w.Kept[i] = 0;
         } else if (!no_memory) {
             return "the picture was not loaded";
+        } else if (m.W == p.W && m.H == p.H && m.Has_Pixels && !shared) {
+            return "the picture was not loaded over pixels of the bitmap's own";
         } else {
-            // Without memory: a new size leaves no pixels, the same size leaves them as they were.
+            // Without memory: a new size leaves no pixels, shared pixels stay as they were.
             m.Resize(p.W, p.H, false);
+            Sized(w, i, before);
+            w.Kept[i] = 0;
         }
         break;
     }
@@ -405,6 +482,7 @@ std::string Apply(World& w, const Step& s) {
             m.Inside(s.A.Left, s.A.Top) ? From_Qt_Rgb(m.At(s.A.Left, s.A.Top)) : TColor(-1);
         if (got != want)
             return "Pixels() gave " + Text(got) + ", the model " + Text(want);
+        w.Kept[i] = 0;
         break;
     }
     case Call::Shortage:
@@ -412,9 +490,18 @@ std::string Apply(World& w, const Step& s) {
         Set_Pixel_Store_Shortage(w.Shortage);
         break;
     }
-    if (may_be_dropped && !Compare(b.Pixels_Without_Looking(), m).empty() &&
-        Compare(b.Pixels_Without_Looking(), before).empty())
-        m = before;
+    if (drawing && m.Writes > 0) {
+        w.Kept[i] = 0; // written over, or copied in before the first write
+        if (no_memory && needs_own_store) {
+            // Left out, or drawn after all where the pixels were no longer shared: either way
+            // the bitmap keeps the store it had.
+            if (!Compare(b.Pixels_Without_Looking(), m).empty() &&
+                Compare(b.Pixels_Without_Looking(), before).empty())
+                m = before;
+        } else if (!no_memory) {
+            w.Store[i] = w.New_Store();
+        }
+    }
     return {};
 }
 
