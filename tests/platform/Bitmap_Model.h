@@ -103,24 +103,29 @@ struct Bitmap_Model {
     // Each pixel of d takes the pixel of from under the same point of s as its centre (nearest
     // pixel; one to one when the sizes agree), a centre on the border of two pixels the one
     // before; a pixel whose source lies outside from is left.
+    //
+    // Pixel k of the source covers (k, k + 1] of the way along it, measured in source pixels,
+    // and pixel t of d has its centre (2t + 1) sw / (2 dw) along: it takes the k with
+    // k < (2t + 1) sw / (2 dw) <= k + 1, which is floor(((2t + 1) sw - 1) / (2 dw)). Exact for
+    // any rectangles of the 32-bit range: 0 <= t < 2^32 and 0 < sw, dw < 2^32, so every value
+    // is below 2^66 and the unsigned 128-bit division is exact.
     void Copy_From(const Bitmap_Model& from, TRect d, TRect s) {
         const std::int64_t dw = std::int64_t(d.Right) - d.Left, dh = std::int64_t(d.Bottom) - d.Top;
         const std::int64_t sw = std::int64_t(s.Right) - s.Left, sh = std::int64_t(s.Bottom) - s.Top;
         if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !from.Has_Pixels)
             return;
+        using U128 = unsigned __int128;
+        auto under = [](std::int64_t t, std::int64_t source_size, std::int64_t dest_size) {
+            const U128 along = (2 * U128(std::uint64_t(t)) + 1) * U128(std::uint64_t(source_size));
+            return std::int64_t((along - 1) / (2 * U128(std::uint64_t(dest_size))));
+        };
         const Bitmap_Model source = from; // the two may be one
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 if (!Has_Pixels || x < d.Left || x >= d.Right || y < d.Top || y >= d.Bottom)
                     continue;
-                // Pixel k of the source covers (k, k + 1] of the way along it.
-                auto under = [](std::int64_t centre_twice, std::int64_t size_twice) {
-                    return (centre_twice + size_twice - 1) / size_twice - 1;
-                };
-                const std::int64_t fx =
-                    s.Left + under((2 * (x - std::int64_t(d.Left)) + 1) * sw, 2 * dw);
-                const std::int64_t fy =
-                    s.Top + under((2 * (y - std::int64_t(d.Top)) + 1) * sh, 2 * dh);
+                const std::int64_t fx = s.Left + under(x - std::int64_t(d.Left), sw, dw);
+                const std::int64_t fy = s.Top + under(y - std::int64_t(d.Top), sh, dh);
                 if (source.Inside(fx, fy))
                     Write(x, y, source.At(int(fx), int(fy)));
             }

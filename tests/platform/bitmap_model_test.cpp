@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -616,6 +617,12 @@ public:
             return Copy(on, Rect(src.Left + dx, src.Top + dy, src.Right + dx, src.Bottom + dy),
                         other, src);
         }
+        if (roll < 74 && Pick(0, 9) == 0) { // stretched from and to the ends of the range
+            const TRect dest = Rect(Far(-20, W), Far(-4, H), Far(-20, W + 40), Far(-4, H + 6));
+            const TRect src =
+                Rect(Far(-60, o.W), Far(-4, o.H), Far(-60, o.W + 80), Far(-4, o.H + 6));
+            return Copy(on, dest, other, src);
+        }
         if (roll < 74) { // stretched past every edge
             const TRect dest = Rect(Pick(-20, W), Pick(-4, H), Pick(-20, W + 40), Pick(-4, H + 6));
             const TRect src =
@@ -649,6 +656,17 @@ private:
     int Any_Height() {
         static constexpr int heights[] = {0, 1, 2, 3, 5, 8};
         return heights[Pick(0, 5)];
+    }
+    // Near either end of the 32-bit range, or in [lo, hi].
+    int Far(int lo, int hi) {
+        switch (Pick(0, 2)) {
+        case 0:
+            return INT_MIN + Pick(0, 3);
+        case 1:
+            return INT_MAX - Pick(0, 3);
+        default:
+            return Pick(lo, hi);
+        }
     }
     TColor Color() {
         static constexpr TColor colors[] = {clBlack, clWhite, clRed, clBlue, clGray};
@@ -745,6 +763,83 @@ TEST(BitmapModel, SequencesThatOnceFailedMatchThePlainModel) {
                         << (f ? f->What : "") << "\n"
                         << Listing(c.Steps);
     }
+}
+
+// ---- the ends of the coordinate range ----
+
+// Stretches whose rectangles run to either end of the 32-bit range, between two bitmaps and
+// within one, against the model's sampling (exact in unsigned 128 bits, and written apart
+// from the bitmaps' own). Each axis takes one of a few shapes that still draw, most of them:
+// the range onto itself at a scale near 1, the range onto a few pixels, half the range onto
+// half the range from either end, a few pixels onto the whole range.
+TEST(BitmapModel, StretchesAtTheEndsOfTheRangeMatchThePlainModel) {
+    constexpr int Cases = 400;
+    constexpr std::uint64_t Seed = 7;
+    std::mt19937_64 rng(Seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Span {
+        int Begin;
+        int End;
+    };
+    // The destination's and the source's span along an axis of size pixels; one pick after
+    // another, so that a seed gives the same rectangles with any compiler.
+    auto axis = [&](int size) -> std::pair<Span, Span> {
+        auto low = [&] { return INT_MIN + pick(0, 3); };
+        auto high = [&] { return INT_MAX - pick(0, 3); };
+        auto near = [&] {
+            const int begin = pick(-2, size - 1);
+            return Span{begin, pick(begin + 1, size + 2)};
+        };
+        switch (pick(0, 5)) {
+        case 0: {
+            const Span dest{low(), high()};
+            return {dest, Span{low(), high()}};
+        }
+        case 1: {
+            const Span dest{low(), high()};
+            return {dest, near()};
+        }
+        case 2: {
+            const Span dest{low(), pick(1, size + 2)};
+            return {dest, Span{low(), pick(1, size + 2)}};
+        }
+        case 3: {
+            const Span dest{pick(-2, size - 1), high()};
+            return {dest, Span{pick(-2, size - 1), high()}};
+        }
+        case 4: {
+            const Span dest = near();
+            return {dest, Span{low(), high()}};
+        }
+        default: {
+            const Span dest{low(), pick(1, size + 2)};
+            return {dest, near()};
+        }
+        }
+    };
+    const Picture& picture = Pictures()[1]; // 40 x 3 of random colours
+    Bitmap_Model loaded;
+    loaded.Load(picture.W, picture.H, picture.Argb);
+    int drawing = 0;
+    for (int n = 0; n < Cases; ++n) {
+        const auto [dest_x, src_x] = axis(picture.W);
+        const auto [dest_y, src_y] = axis(picture.H);
+        const TRect dest = Rect(dest_x.Begin, dest_y.Begin, dest_x.End, dest_y.End);
+        const TRect src = Rect(src_x.Begin, src_y.Begin, src_x.End, src_y.End);
+        Bitmap_Model target;
+        target.Resize(40, 3);
+        target.Copy_From(loaded, dest, src);
+        drawing += target.Writes > 0;
+        const std::vector<Step> steps = {Load(1, 1), Size(0, 40, 3), Copy(0, dest, 1, src),
+                                         Copy(1, dest, 1, src)};
+        const auto f = Run_Steps(steps);
+        ASSERT_FALSE(f) << "seed " << Seed << ", case " << n + 1 << ": step " << f->Step + 1 << ": "
+                        << f->What << "\n"
+                        << Listing(steps);
+    }
+    // The cases are worth their number only if many of them draw (half of them, seed 7).
+    EXPECT_GT(drawing, Cases / 3);
+    std::printf("%d of %d stretches drew\n", drawing, Cases);
 }
 
 // ---- a real shortage ----

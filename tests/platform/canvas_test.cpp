@@ -268,6 +268,85 @@ TEST_F(CanvasTest, CopyRectWithinOneBitmapAndStretched) {
                          "............\n");
 }
 
+// Stretches whose rectangles reach the ends of the 32-bit range, worked out by hand: where a
+// pixel's centre falls exactly on the border of two source pixels it takes the one before, so
+// an error of one in 2^32 anywhere in the arithmetic moves a pixel.
+TEST(Bitmap, StretchesFromAndToTheEndsOfTheRangeSampleExactly) {
+    TBitmap source; // red, blue, white in a row; the same down a column
+    source.SetSize(3, 3);
+    for (int i = 0; i < 3; ++i) {
+        source.Canvas()->Brush.Color = i == 0 ? clRed : i == 1 ? clBlue : clWhite;
+        source.Canvas()->FillRect(Rect(i, 0, i + 1, 1));
+        source.Canvas()->FillRect(Rect(0, i, 1, i + 1));
+    }
+    struct Stretch {
+        TRect Dest;
+        TRect Src;
+    };
+    struct Case {
+        const char* Name;
+        int Width;
+        int Height;
+        std::vector<Stretch> Stretches;
+        const char* Picture; // of a target grey before ('?')
+    };
+    // Pixel x of [INT_MIN + 2, INT_MAX) has its centre 2^31 - 1.5 + x of 2^32 - 3 along, so
+    // the centre of x = 0 lies on the middle, the border of two source pixels.
+    const Case cases[] = {
+        {"the width of the range onto two source columns",
+         4,
+         1,
+         {{Rect(INT_MIN + 2, 0, INT_MAX, 1), Rect(0, 0, 2, 1)}},
+         "RBBB\n"},
+        {"the height of the range onto two source rows",
+         1,
+         4,
+         {{Rect(0, INT_MIN + 2, 1, INT_MAX), Rect(0, 0, 1, 2)}},
+         "R\nB\nB\nB\n"},
+        {"one pixel further, past the middle",
+         4,
+         1,
+         {{Rect(INT_MIN + 1, 0, INT_MAX, 1), Rect(0, 0, 2, 1)}},
+         "BBBB\n"},
+        // One pixel from the middle of [INT_MIN + k, INT_MAX): (2^32 - 1 - k) / 2 along, on a
+        // border for odd k: source -1, 0, 0 (on the border), 1, 1 (on the border), 2.
+        {"the width of the range onto one pixel",
+         6,
+         1,
+         {{Rect(0, 0, 1, 1), Rect(INT_MIN + 1, 0, INT_MAX, 1)},
+          {Rect(1, 0, 2, 1), Rect(INT_MIN + 2, 0, INT_MAX, 1)},
+          {Rect(2, 0, 3, 1), Rect(INT_MIN + 3, 0, INT_MAX, 1)},
+          {Rect(3, 0, 4, 1), Rect(INT_MIN + 4, 0, INT_MAX, 1)},
+          {Rect(4, 0, 5, 1), Rect(INT_MIN + 5, 0, INT_MAX, 1)},
+          {Rect(5, 0, 6, 1), Rect(INT_MIN + 6, 0, INT_MAX, 1)}},
+         "?RRBBW\n"},
+        // 2^32 - 2 source pixels on 2^32 - 1: pixel x's centre falls (2x + 2) / (2^33 - 2) of a
+        // pixel short of the source pixel one to the right, and so takes its own column.
+        // 2^32 - 1 source pixels on 2^32 - 2: pixel x's centre falls (2x + 3) / (2^33 - 4) of a
+        // pixel past the border of source x and x + 1 (a double's 53 bits lose that), and so
+        // takes x + 1.
+        {"the width of the range onto one pixel more",
+         3,
+         1,
+         {{Rect(INT_MIN, 0, INT_MAX - 1, 1), Rect(INT_MIN, 0, INT_MAX, 1)}},
+         "BW?\n"},
+        {"the width of the range onto one pixel less",
+         3,
+         2,
+         {{Rect(INT_MIN, 0, INT_MAX, 2), Rect(INT_MIN + 1, 0, INT_MAX, 2)}},
+         "RBW\nB..\n"},
+    };
+    for (const Case& c : cases) {
+        TBitmap target;
+        target.SetSize(c.Width, c.Height);
+        target.Canvas()->Brush.Color = clGray;
+        target.Canvas()->FillRect(Rect(0, 0, c.Width, c.Height));
+        for (const Stretch& s : c.Stretches)
+            target.Canvas()->CopyRect(s.Dest, source.Canvas(), s.Src);
+        EXPECT_EQ(Pixel_Picture(target), c.Picture) << c.Name;
+    }
+}
+
 TEST(Bitmap, ResizeKeepsTheTopLeftAndBlackensTheRest) {
     TBitmap b;
     EXPECT_EQ(b.Width(), 0);
