@@ -843,6 +843,9 @@ TEST(BitmapModel, StretchesAtTheEndsOfTheRangeMatchThePlainModel) {
 }
 
 // ---- a real shortage ----
+//
+// Run in a child process under a limit of the address space; AddressSanitizer skips them (its
+// own memory does not live under such a limit), so their helpers may go unused.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define UXMAR_ADDRESS_SANITIZER 1
@@ -880,7 +883,7 @@ std::uint32_t Pixel_Of(const QImage& image, int x, int y) {
 // whose pixels are its own. No store of its own can be had, nor a copy of a whole bitmap: the
 // drawing on shared pixels is dropped, the one on the bitmap's own is done, and nothing else
 // changes. The text of what went wrong, or empty.
-std::string Draws_Nothing_Else_Without_Memory() {
+[[maybe_unused]] std::string Draws_Nothing_Else_Without_Memory() {
     TBitmap a, b, c, own;
     for (TBitmap* m : {&a, &b, &c, &own}) {
         m->SetSize(1000, 1000);
@@ -960,7 +963,7 @@ TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
 // Stretches within one 5000 x 3000 bitmap with the address space limited to a small part of a
 // copy of the whole (57 MB): each reads a few pixels and must cost no more than those. Checked
 // against the model, which draws them before the limit. The text of what went wrong, or empty.
-std::string Stretches_Within_A_Large_Bitmap_In_Little_Memory() {
+[[maybe_unused]] std::string Stretches_Within_A_Large_Bitmap_In_Little_Memory() {
     constexpr int W = 5000, H = 3000;
     TBitmap bitmap;
     bitmap.SetSize(W, H);
