@@ -18,6 +18,8 @@ struct Bitmap_Model {
     int H{0};
     bool Has_Pixels{false};
     std::vector<std::uint32_t> Px;
+    // Pixels the drawings have written since the caller last set it to 0.
+    std::size_t Writes{0};
 
     std::uint32_t& At(int x, int y) { return Px[std::size_t(y) * std::size_t(W) + std::size_t(x)]; }
     std::uint32_t At(int x, int y) const {
@@ -26,12 +28,17 @@ struct Bitmap_Model {
     bool Inside(std::int64_t x, std::int64_t y) const {
         return Has_Pixels && x >= 0 && y >= 0 && x < W && y < H;
     }
+    void Write(std::int64_t x, std::int64_t y, std::uint32_t c) {
+        At(int(x), int(y)) = c;
+        ++Writes;
+    }
 
     // The top left that both sizes share is kept, the rest is black; with_memory false: a size
-    // whose memory could not be had.
+    // whose memory could not be had. The same size again is nothing to do, unless the pixels
+    // are missing for want of memory: then they are black, as of a new size.
     void Resize(int nw, int nh, bool with_memory = true) {
         nw = std::max(nw, 0), nh = std::max(nh, 0);
-        if (nw == W && nh == H)
+        if (nw == W && nh == H && (Has_Pixels || !with_memory || nw == 0 || nh == 0))
             return;
         std::vector<std::uint32_t> n;
         const bool has = with_memory && nw > 0 && nh > 0;
@@ -48,7 +55,7 @@ struct Bitmap_Model {
         for (std::int64_t y = r.Top; y < r.Bottom; ++y)
             for (std::int64_t x = r.Left; x < r.Right; ++x)
                 if (Inside(x, y))
-                    At(int(x), int(y)) = c;
+                    Write(x, y, c);
     }
     // Bresenham's line, which leaves out the end pixel.
     void Line(int x0, int y0, int x1, int y1, std::uint32_t c) {
@@ -60,7 +67,7 @@ struct Bitmap_Model {
         std::int64_t x = x0, y = y0, rest = major;
         for (std::int64_t i = 0; i < major; ++i) {
             if (Inside(x, y))
-                At(int(x), int(y)) = c;
+                Write(x, y, c);
             (x_major ? x : y) += x_major ? sx : sy;
             rest += 2 * minor;
             if (rest >= 2 * major) {
@@ -88,34 +95,39 @@ struct Bitmap_Model {
                 const bool rim =
                     !(inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1));
                 if (rim)
-                    At(x, y) = pen;
+                    Write(x, y, pen);
                 else if (filled)
-                    At(x, y) = brush;
+                    Write(x, y, brush);
             }
     }
     // Each pixel of d takes the pixel of from under the same point of s as its centre (nearest
     // pixel; one to one when the sizes agree), a centre on the border of two pixels the one
     // before; a pixel whose source lies outside from is left.
+    //
+    // Pixel k of the source covers (k, k + 1] of the way along it, measured in source pixels,
+    // and pixel t of d has its centre (2t + 1) sw / (2 dw) along: it takes the k with
+    // k < (2t + 1) sw / (2 dw) <= k + 1, which is floor(((2t + 1) sw - 1) / (2 dw)). Exact for
+    // any rectangles of the 32-bit range: 0 <= t < 2^32 and 0 < sw, dw < 2^32, so every value
+    // is below 2^66 and the unsigned 128-bit division is exact.
     void Copy_From(const Bitmap_Model& from, TRect d, TRect s) {
         const std::int64_t dw = std::int64_t(d.Right) - d.Left, dh = std::int64_t(d.Bottom) - d.Top;
         const std::int64_t sw = std::int64_t(s.Right) - s.Left, sh = std::int64_t(s.Bottom) - s.Top;
         if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !from.Has_Pixels)
             return;
+        using U128 = unsigned __int128;
+        auto under = [](std::int64_t t, std::int64_t source_size, std::int64_t dest_size) {
+            const U128 along = (2 * U128(std::uint64_t(t)) + 1) * U128(std::uint64_t(source_size));
+            return std::int64_t((along - 1) / (2 * U128(std::uint64_t(dest_size))));
+        };
         const Bitmap_Model source = from; // the two may be one
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 if (!Has_Pixels || x < d.Left || x >= d.Right || y < d.Top || y >= d.Bottom)
                     continue;
-                // Pixel k of the source covers (k, k + 1] of the way along it.
-                auto under = [](std::int64_t centre_twice, std::int64_t size_twice) {
-                    return (centre_twice + size_twice - 1) / size_twice - 1;
-                };
-                const std::int64_t fx =
-                    s.Left + under((2 * (x - std::int64_t(d.Left)) + 1) * sw, 2 * dw);
-                const std::int64_t fy =
-                    s.Top + under((2 * (y - std::int64_t(d.Top)) + 1) * sh, 2 * dh);
+                const std::int64_t fx = s.Left + under(x - std::int64_t(d.Left), sw, dw);
+                const std::int64_t fy = s.Top + under(y - std::int64_t(d.Top), sh, dh);
                 if (source.Inside(fx, fy))
-                    At(x, y) = source.At(int(fx), int(fy));
+                    Write(x, y, source.At(int(fx), int(fy)));
             }
     }
     // A picture of 0xAARRGGBB words (not premultiplied) composited over black.

@@ -28,7 +28,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -240,14 +242,41 @@ struct World {
     std::array<std::unique_ptr<TBitmap>, Bitmap_Count> Bitmaps;
     std::array<Bitmap_Model, Bitmap_Count> Models;
     std::array<TColor, Bitmap_Count> Ground{}; // the colour of the last whole fill
+    // Which store of pixels each bitmap draws on (0: none; a bitmap has one exactly when it has
+    // pixels), and the store a pending copy of a size change still reads from (0: none). Two
+    // holders of one number share the pixels: a bitmap then needs a store of its own before it
+    // is drawn on. Told from the calls alone, and on the safe side: a store is known to be
+    // given up only where the bitmap must have let go of it (a pixel written, a pixel looked at),
+    // so a bitmap may be counted as sharing when it no longer does, never the other way round.
+    std::array<int, Bitmap_Count> Store{};
+    std::array<int, Bitmap_Count> Kept{};
+    int Stores_Made{0};
     struct Held_Copy {
         QImage Image;
         Bitmap_Model Pixels;
+        int Store{0};
     };
     std::vector<Held_Copy> Held;
     Pixel_Store_Shortage Shortage{Pixel_Store_Shortage::None};
 
+    int New_Store() { return ++Stores_Made; }
+    // Whether bitmap i's pixels are shared with another bitmap, a pending copy or a held image.
+    bool Shared(std::size_t i) const {
+        if (Store[i] == 0)
+            return false;
+        for (std::size_t j = 0; j < Store.size(); ++j)
+            if ((j != i && Store[j] == Store[i]) || Kept[j] == Store[i])
+                return true;
+        for (const Held_Copy& h : Held)
+            if (h.Store == Store[i])
+                return true;
+        return false;
+    }
+
+    // Stores are made as usual at the start, whatever a world before left behind (the one whose
+    // failure is being shortened is still there).
     World() {
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None);
         for (auto& b : Bitmaps)
             b = std::make_unique<TBitmap>();
     }
@@ -294,6 +323,8 @@ std::string Check(const World& w) {
                    std::to_string(m.H);
         if (b.Has_Pixels() != m.Has_Pixels)
             return which + (m.Has_Pixels ? "no pixels" : "pixels the model has not");
+        if ((w.Store[std::size_t(i)] != 0) != m.Has_Pixels)
+            return which + "the test's own count of stores went wrong";
         if (const std::string broken = b.Check_Invariant(); !broken.empty())
             return which + "invariant: " + broken;
         if (const std::string wrong = Compare(b.Pixels_Without_Looking(), m); !wrong.empty())
@@ -306,6 +337,19 @@ std::string Check(const World& w) {
     return {};
 }
 
+// What a size change does to the stores: a new one for a size with pixels, and what the old
+// pixels the new size keeps are copied from, until that copy is made.
+void Sized(World& w, std::size_t i, const Bitmap_Model& before) {
+    const Bitmap_Model& m = w.Models[i];
+    if (m.W == before.W && m.H == before.H) {
+        if (m.Has_Pixels && !before.Has_Pixels) // pixels for the size that had none
+            w.Store[i] = w.New_Store();
+        return;
+    }
+    w.Kept[i] = m.Has_Pixels ? (w.Kept[i] ? w.Kept[i] : w.Store[i]) : 0;
+    w.Store[i] = m.Has_Pixels ? w.New_Store() : 0;
+}
+
 // Does the step on both the bitmaps and the models; a failure it sees itself, or empty.
 std::string Apply(World& w, const Step& s) {
     const std::size_t i = std::size_t(s.On);
@@ -314,7 +358,12 @@ std::string Apply(World& w, const Step& s) {
     Bitmap_Model& m = w.Models[i];
     const Bitmap_Model before = m;
     const bool no_memory = w.Shortage == Pixel_Store_Shortage::No_Memory;
-    bool may_be_dropped = false; // without memory a drawing on shared pixels is left out
+    // A drawing that needs a store of its own, because the pixels were shared before it, is
+    // left out without memory; every other drawing must be there.
+    const bool shared = w.Shared(i);
+    bool drawing = false;
+    bool needs_own_store = false;
+    m.Writes = 0;
     switch (s.What) {
     case Call::Set_Size:
     case Call::Set_Width:
@@ -328,6 +377,7 @@ std::string Apply(World& w, const Step& s) {
         else
             b.SetHeight(nh);
         m.Resize(nw, nh, !no_memory);
+        Sized(w, i, before);
         break;
     }
     case Call::Fill: {
@@ -339,7 +389,8 @@ std::string Apply(World& w, const Step& s) {
             if (s.A.Left <= 0 && s.A.Top <= 0 && s.A.Right >= m.W && s.A.Bottom >= m.H)
                 w.Ground[i] = s.Brush;
         }
-        may_be_dropped = no_memory;
+        drawing = true;
+        needs_own_store = shared;
         break;
     }
     case Call::Line:
@@ -349,7 +400,9 @@ std::string Apply(World& w, const Step& s) {
         m.Line(s.A.Left, s.A.Top, s.A.Right, s.A.Bottom, To_Qt_Rgb(s.Pen));
         if (c.PenPos().X != s.A.Right || c.PenPos().Y != s.A.Bottom)
             return "the pen did not move to the line's end";
-        may_be_dropped = no_memory;
+        w.Kept[i] = 0; // the line is drawn on the pixels as they are, whatever it reaches
+        drawing = true;
+        needs_own_store = shared;
         break;
     case Call::Ellipse:
         c.Pen.Color = s.Pen;
@@ -357,20 +410,39 @@ std::string Apply(World& w, const Step& s) {
         c.Brush.Style = s.Clear ? TBrushStyle::bsClear : TBrushStyle::bsSolid;
         c.Ellipse(s.A);
         m.Ellipse(s.A, To_Qt_Rgb(s.Pen), To_Qt_Rgb(s.Brush), !s.Clear);
-        may_be_dropped = no_memory;
+        w.Kept[i] = 0;
+        drawing = true;
+        needs_own_store = shared;
         break;
-    case Call::Copy:
-        c.CopyRect(s.A, w.Bitmaps[std::size_t(s.From)]->Canvas(), s.B);
-        m.Copy_From(w.Models[std::size_t(s.From)], s.A, s.B);
-        may_be_dropped = no_memory;
+    case Call::Copy: {
+        const std::size_t from = std::size_t(s.From);
+        const Bitmap_Model& source = w.Models[from];
+        // The frame's copy between two bitmaps of one size shares the pixels, taking no store.
+        const bool shares = from != i && m.Has_Pixels && source.Has_Pixels &&
+                            s.A == Rect(0, 0, m.W, m.H) && s.B == s.A && source.W == m.W &&
+                            source.H == m.H;
+        const bool copies = m.Has_Pixels && source.Has_Pixels && s.A.Right > s.A.Left &&
+                            s.A.Bottom > s.A.Top && s.B.Right > s.B.Left && s.B.Bottom > s.B.Top;
+        c.CopyRect(s.A, w.Bitmaps[from]->Canvas(), s.B);
+        m.Copy_From(source, s.A, s.B);
+        if (copies) // both are looked at, pending copies made
+            w.Kept[i] = w.Kept[from] = 0;
+        if (shares) {
+            w.Store[i] = w.Store[from];
+        } else {
+            drawing = true;
+            needs_own_store = shared;
+        }
         break;
+    }
     case Call::Hold_Image: {
         if (w.Held.size() == Most_Held)
             w.Held.erase(w.Held.begin());
         const QImage image = b.Image();
         if (image.isNull() != !m.Has_Pixels)
             return "Image() is null while the bitmap has pixels, or the other way round";
-        w.Held.push_back({image, m});
+        w.Kept[i] = 0;
+        w.Held.push_back({image, m, w.Store[i]});
         break;
     }
     case Call::Drop_Image:
@@ -381,6 +453,7 @@ std::string Apply(World& w, const Step& s) {
         w.Bitmaps[i] = std::make_unique<TBitmap>();
         m = Bitmap_Model{};
         w.Ground[i] = clBlack;
+        w.Store[i] = w.Kept[i] = 0;
         break;
     case Call::Load: {
         const Picture& p = Pictures()[std::size_t(s.Which)];
@@ -390,11 +463,17 @@ std::string Apply(World& w, const Step& s) {
                 return "a missing file was loaded";
         } else if (loaded) {
             m.Load(p.W, p.H, p.Argb);
+            w.Store[i] = w.New_Store();
+            w.Kept[i] = 0;
         } else if (!no_memory) {
             return "the picture was not loaded";
+        } else if (m.W == p.W && m.H == p.H && m.Has_Pixels && !shared) {
+            return "the picture was not loaded over pixels of the bitmap's own";
         } else {
-            // Without memory: a new size leaves no pixels, the same size leaves them as they were.
+            // Without memory: a new size leaves no pixels, shared pixels stay as they were.
             m.Resize(p.W, p.H, false);
+            Sized(w, i, before);
+            w.Kept[i] = 0;
         }
         break;
     }
@@ -404,6 +483,7 @@ std::string Apply(World& w, const Step& s) {
             m.Inside(s.A.Left, s.A.Top) ? From_Qt_Rgb(m.At(s.A.Left, s.A.Top)) : TColor(-1);
         if (got != want)
             return "Pixels() gave " + Text(got) + ", the model " + Text(want);
+        w.Kept[i] = 0;
         break;
     }
     case Call::Shortage:
@@ -411,9 +491,18 @@ std::string Apply(World& w, const Step& s) {
         Set_Pixel_Store_Shortage(w.Shortage);
         break;
     }
-    if (may_be_dropped && !Compare(b.Pixels_Without_Looking(), m).empty() &&
-        Compare(b.Pixels_Without_Looking(), before).empty())
-        m = before;
+    if (drawing && m.Writes > 0) {
+        w.Kept[i] = 0; // written over, or copied in before the first write
+        if (no_memory && needs_own_store) {
+            // Left out, or drawn after all where the pixels were no longer shared: either way
+            // the bitmap keeps the store it had.
+            if (!Compare(b.Pixels_Without_Looking(), m).empty() &&
+                Compare(b.Pixels_Without_Looking(), before).empty())
+                m = before;
+        } else if (!no_memory) {
+            w.Store[i] = w.New_Store();
+        }
+    }
     return {};
 }
 
@@ -528,6 +617,12 @@ public:
             return Copy(on, Rect(src.Left + dx, src.Top + dy, src.Right + dx, src.Bottom + dy),
                         other, src);
         }
+        if (roll < 74 && Pick(0, 9) == 0) { // stretched from and to the ends of the range
+            const TRect dest = Rect(Far(-20, W), Far(-4, H), Far(-20, W + 40), Far(-4, H + 6));
+            const TRect src =
+                Rect(Far(-60, o.W), Far(-4, o.H), Far(-60, o.W + 80), Far(-4, o.H + 6));
+            return Copy(on, dest, other, src);
+        }
         if (roll < 74) { // stretched past every edge
             const TRect dest = Rect(Pick(-20, W), Pick(-4, H), Pick(-20, W + 40), Pick(-4, H + 6));
             const TRect src =
@@ -561,6 +656,17 @@ private:
     int Any_Height() {
         static constexpr int heights[] = {0, 1, 2, 3, 5, 8};
         return heights[Pick(0, 5)];
+    }
+    // Near either end of the 32-bit range, or in [lo, hi].
+    int Far(int lo, int hi) {
+        switch (Pick(0, 2)) {
+        case 0:
+            return INT_MIN + Pick(0, 3);
+        case 1:
+            return INT_MAX - Pick(0, 3);
+        default:
+            return Pick(lo, hi);
+        }
     }
     TColor Color() {
         static constexpr TColor colors[] = {clBlack, clWhite, clRed, clBlue, clGray};
@@ -659,7 +765,87 @@ TEST(BitmapModel, SequencesThatOnceFailedMatchThePlainModel) {
     }
 }
 
+// ---- the ends of the coordinate range ----
+
+// Stretches whose rectangles run to either end of the 32-bit range, between two bitmaps and
+// within one, against the model's sampling (exact in unsigned 128 bits, and written apart
+// from the bitmaps' own). Each axis takes one of a few shapes that still draw, most of them:
+// the range onto itself at a scale near 1, the range onto a few pixels, half the range onto
+// half the range from either end, a few pixels onto the whole range.
+TEST(BitmapModel, StretchesAtTheEndsOfTheRangeMatchThePlainModel) {
+    constexpr int Cases = 400;
+    constexpr std::uint64_t Seed = 7;
+    std::mt19937_64 rng(Seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct Span {
+        int Begin;
+        int End;
+    };
+    // The destination's and the source's span along an axis of size pixels; one pick after
+    // another, so that a seed gives the same rectangles with any compiler.
+    auto axis = [&](int size) -> std::pair<Span, Span> {
+        auto low = [&] { return INT_MIN + pick(0, 3); };
+        auto high = [&] { return INT_MAX - pick(0, 3); };
+        auto near = [&] {
+            const int begin = pick(-2, size - 1);
+            return Span{begin, pick(begin + 1, size + 2)};
+        };
+        switch (pick(0, 5)) {
+        case 0: {
+            const Span dest{low(), high()};
+            return {dest, Span{low(), high()}};
+        }
+        case 1: {
+            const Span dest{low(), high()};
+            return {dest, near()};
+        }
+        case 2: {
+            const Span dest{low(), pick(1, size + 2)};
+            return {dest, Span{low(), pick(1, size + 2)}};
+        }
+        case 3: {
+            const Span dest{pick(-2, size - 1), high()};
+            return {dest, Span{pick(-2, size - 1), high()}};
+        }
+        case 4: {
+            const Span dest = near();
+            return {dest, Span{low(), high()}};
+        }
+        default: {
+            const Span dest{low(), pick(1, size + 2)};
+            return {dest, near()};
+        }
+        }
+    };
+    const Picture& picture = Pictures()[1]; // 40 x 3 of random colours
+    Bitmap_Model loaded;
+    loaded.Load(picture.W, picture.H, picture.Argb);
+    int drawing = 0;
+    for (int n = 0; n < Cases; ++n) {
+        const auto [dest_x, src_x] = axis(picture.W);
+        const auto [dest_y, src_y] = axis(picture.H);
+        const TRect dest = Rect(dest_x.Begin, dest_y.Begin, dest_x.End, dest_y.End);
+        const TRect src = Rect(src_x.Begin, src_y.Begin, src_x.End, src_y.End);
+        Bitmap_Model target;
+        target.Resize(40, 3);
+        target.Copy_From(loaded, dest, src);
+        drawing += target.Writes > 0;
+        const std::vector<Step> steps = {Load(1, 1), Size(0, 40, 3), Copy(0, dest, 1, src),
+                                         Copy(1, dest, 1, src)};
+        const auto f = Run_Steps(steps);
+        ASSERT_FALSE(f) << "seed " << Seed << ", case " << n + 1 << ": step " << f->Step + 1 << ": "
+                        << f->What << "\n"
+                        << Listing(steps);
+    }
+    // The cases are worth their number only if many of them draw (half of them, seed 7).
+    EXPECT_GT(drawing, Cases / 3);
+    std::printf("%d of %d stretches drew\n", drawing, Cases);
+}
+
 // ---- a real shortage ----
+//
+// Run in a child process under a limit of the address space; AddressSanitizer skips them (its
+// own memory does not live under such a limit), so their helpers may go unused.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define UXMAR_ADDRESS_SANITIZER 1
@@ -679,13 +865,27 @@ long Address_Space_Bytes() {
     return -1;
 }
 
+// Limits the address space to the process's own and the slack given; false if it cannot.
+bool Limit_Address_Space(long slack) {
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(Address_Space_Bytes() + slack);
+    return setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+std::uint32_t Pixel_Of(const QImage& image, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y))[x];
+}
+
 // As a user would meet it: the address space limited to just above what the process has, and
-// then one pixel drawn on each of two bitmaps whose pixels are shared, the one by a whole copy,
-// the other with a held copy of its image. No store of its own can be had; the drawing is
-// dropped, and nothing else changes.
-bool Draws_Nothing_Else_Without_Memory() {
-    TBitmap a, b, c;
-    for (TBitmap* m : {&a, &b, &c}) {
+// then a fill, a line and a stretch within the bitmap drawn on each of three bitmaps: two whose
+// pixels are shared, the one by a whole copy, the other with a held copy of its image, and one
+// whose pixels are its own. No store of its own can be had, nor a copy of a whole bitmap: the
+// drawing on shared pixels is dropped, the one on the bitmap's own is done, and nothing else
+// changes. The text of what went wrong, or empty.
+[[maybe_unused]] std::string Draws_Nothing_Else_Without_Memory() {
+    TBitmap a, b, c, own;
+    for (TBitmap* m : {&a, &b, &c, &own}) {
         m->SetSize(1000, 1000);
         m->Canvas()->Pen.Color = clWhite;
         m->Canvas()->MoveTo(0, 0);
@@ -693,34 +893,128 @@ bool Draws_Nothing_Else_Without_Memory() {
     }
     b.Canvas()->CopyRect(Rect(0, 0, 1000, 1000), a.Canvas(), Rect(0, 0, 1000, 1000));
     const QImage held = c.Image();
-    rlimit limit{};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = rlim_t(Address_Space_Bytes() + (1 << 20));
-    if (setrlimit(RLIMIT_AS, &limit) != 0)
-        return false;
-    for (TBitmap* m : {&a, &c}) {
+    if (!Limit_Address_Space(1 << 20))
+        return "the address space could not be limited";
+    for (TBitmap* m : {&a, &c, &own}) {
         TCanvas& canvas = *m->Canvas();
         canvas.Brush.Color = clRed;
         canvas.FillRect(Rect(5, 6, 6, 7));
         canvas.Brush.Color = clBlack; // the ground colour, along the line
         canvas.FillRect(Rect(0, 0, 20, 20));
         canvas.Pen.Color = clBlue;
-        canvas.LineTo(0, 999);
+        canvas.LineTo(0, 999); // along the bottom row, from the end of the first line
+        // Two by two pixels of the first line's, stretched to two by three.
+        canvas.CopyRect(Rect(60, 30, 62, 33), &canvas, Rect(101, 101, 103, 103));
     }
-    const auto held_pixel = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(held.constScanLine(y))[x];
+    std::string wrong;
+    auto expect = [&](const char* what, TColor got, TColor want) {
+        if (got != want && wrong.empty())
+            wrong = std::string(what) + " is " + Text(got) + ", not " + Text(want);
     };
-    return b.Canvas()->Pixels(5, 6) == clBlack && b.Canvas()->Pixels(5, 5) == clWhite &&
-           held_pixel(5, 6) == 0xFF000000u && held_pixel(5, 5) == 0xFFFFFFFFu &&
-           a.Canvas()->Pixels(5, 5) == clWhite && c.Canvas()->Pixels(5, 5) == clWhite;
+    // The shared pixels, and their other holders, as they were.
+    for (TBitmap* m : {&a, &b, &c}) {
+        TCanvas& canvas = *m->Canvas();
+        expect("a shared bitmap's (5, 6)", canvas.Pixels(5, 6), clBlack);
+        expect("a shared bitmap's (5, 5)", canvas.Pixels(5, 5), clWhite);
+        expect("a shared bitmap's (500, 999)", canvas.Pixels(500, 999), clBlack);
+        expect("a shared bitmap's (60, 30)", canvas.Pixels(60, 30), clBlack);
+    }
+    expect("the held copy's (5, 6)", From_Qt_Rgb(Pixel_Of(held, 5, 6)), clBlack);
+    expect("the held copy's (5, 5)", From_Qt_Rgb(Pixel_Of(held, 5, 5)), clWhite);
+    expect("the held copy's (500, 999)", From_Qt_Rgb(Pixel_Of(held, 500, 999)), clBlack);
+    // The bitmap of its own: all of it drawn, and nothing beside it.
+    TCanvas& canvas = *own.Canvas();
+    expect("its own bitmap's (5, 6)", canvas.Pixels(5, 6), clBlack); // filled red, then black
+    expect("its own bitmap's (5, 5)", canvas.Pixels(5, 5), clBlack);
+    expect("its own bitmap's (25, 25)", canvas.Pixels(25, 25), clWhite);
+    expect("its own bitmap's (500, 999)", canvas.Pixels(500, 999), clBlue);
+    expect("its own bitmap's (1, 999)", canvas.Pixels(1, 999), clBlue);
+    expect("its own bitmap's (0, 999)", canvas.Pixels(0, 999), clBlack); // the end left out
+    expect("its own bitmap's (999, 998)", canvas.Pixels(999, 998), clBlack);
+    for (int y = 29; y <= 33; ++y)
+        for (int x = 59; x <= 62; ++x) {
+            // Rows 30 and 31 take source row 101, row 32 row 102 (the centre of row 31 lies on
+            // the border of the two); columns 60 and 61 take 101 and 102. Of the source only the
+            // diagonal is white.
+            const int from_x = x == 60 ? 101 : 102;
+            const int from_y = y == 32 ? 102 : 101;
+            const bool white = x >= 60 && x < 62 && y >= 30 && y < 33 && from_x == from_y;
+            expect(
+                ("its own bitmap's (" + std::to_string(x) + ", " + std::to_string(y) + ")").c_str(),
+                canvas.Pixels(x, y), white ? clWhite : clBlack);
+        }
+    return wrong;
 }
 
 TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
 #ifdef UXMAR_ADDRESS_SANITIZER
     GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
 #else
-    EXPECT_EXIT(std::_Exit(Draws_Nothing_Else_Without_Memory() ? 0 : 1),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Draws_Nothing_Else_Without_Memory();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+// Stretches within one 5000 x 3000 bitmap with the address space limited to a small part of a
+// copy of the whole (57 MB): each reads a few pixels and must cost no more than those. Checked
+// against the model, which draws them before the limit. The text of what went wrong, or empty.
+[[maybe_unused]] std::string Stretches_Within_A_Large_Bitmap_In_Little_Memory() {
+    constexpr int W = 5000, H = 3000;
+    TBitmap bitmap;
+    bitmap.SetSize(W, H);
+    Bitmap_Model model;
+    model.Resize(W, H);
+    // Pixels of colours of their own at the corners, where the stretches read.
+    const std::pair<TRect, TColor> marks[] = {
+        {Rect(0, 0, 1, 1), 0x0000FF},           {Rect(1, 0, 2, 1), 0x00FF00},
+        {Rect(0, 1, 1, 2), 0xFF0000},           {Rect(1, 1, 2, 2), 0x808080},
+        {Rect(4998, 2998, 4999, 2999), 0x1234}, {Rect(4999, 2998, 5000, 2999), 0x5678},
+        {Rect(4998, 2999, 5000, 3000), 0x9ABC},
+    };
+    for (const auto& [r, color] : marks) {
+        bitmap.Canvas()->Brush.Color = color;
+        bitmap.Canvas()->FillRect(r);
+        model.Fill(r, To_Qt_Rgb(color));
+    }
+    const std::pair<TRect, TRect> stretches[] = {
+        {Rect(100, 100, 104, 104), Rect(0, 0, 2, 2)},                 // 2 x 2 to 4 x 4
+        {Rect(1, 1, 5, 4), Rect(0, 0, 2, 2)},                         // onto what it reads
+        {Rect(0, 0, 3, 3), Rect(4998, 2998, 5003, 3004)},             // read past the bottom right
+        {Rect(4990, 2990, 5020, 3020), Rect(4996, 2996, 5000, 3000)}, // written past it
+        {Rect(-4, 2000, 3, 2001), Rect(1, 0, 2, 2)}, // one pixel wide, from off the left
+    };
+    for (const auto& [dest, src] : stretches)
+        model.Copy_From(model, dest, src);
+    if (!Limit_Address_Space(16 << 20))
+        return "the address space could not be limited";
+    for (const auto& [dest, src] : stretches)
+        bitmap.Canvas()->CopyRect(dest, bitmap.Canvas(), src);
+    const QImage& image = bitmap.Image();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (Pixel_Of(image, x, y) != model.At(x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                       Text(TColor(Pixel_Of(image, x, y))) + ", the model's " +
+                       Text(TColor(model.At(x, y)));
+    return {};
+}
+
+TEST(BitmapModel, AStretchWithinOneBitmapNeedsMemoryOnlyForWhatItReads) {
+#ifdef UXMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
+#else
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Stretches_Within_A_Large_Bitmap_In_Little_Memory();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 #endif
 }
 

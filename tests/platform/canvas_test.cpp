@@ -1,5 +1,6 @@
 #include "platform/Pixel_Picture.h"
 #include "platform/raster/Raster_Line.h"
+#include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TCanvas.h"
 
@@ -267,6 +268,85 @@ TEST_F(CanvasTest, CopyRectWithinOneBitmapAndStretched) {
                          "............\n");
 }
 
+// Stretches whose rectangles reach the ends of the 32-bit range, worked out by hand: where a
+// pixel's centre falls exactly on the border of two source pixels it takes the one before, so
+// an error of one in 2^32 anywhere in the arithmetic moves a pixel.
+TEST(Bitmap, StretchesFromAndToTheEndsOfTheRangeSampleExactly) {
+    TBitmap source; // red, blue, white in a row; the same down a column
+    source.SetSize(3, 3);
+    for (int i = 0; i < 3; ++i) {
+        source.Canvas()->Brush.Color = i == 0 ? clRed : i == 1 ? clBlue : clWhite;
+        source.Canvas()->FillRect(Rect(i, 0, i + 1, 1));
+        source.Canvas()->FillRect(Rect(0, i, 1, i + 1));
+    }
+    struct Stretch {
+        TRect Dest;
+        TRect Src;
+    };
+    struct Case {
+        const char* Name;
+        int Width;
+        int Height;
+        std::vector<Stretch> Stretches;
+        const char* Picture; // of a target grey before ('?')
+    };
+    // Pixel x of [INT_MIN + 2, INT_MAX) has its centre 2^31 - 1.5 + x of 2^32 - 3 along, so
+    // the centre of x = 0 lies on the middle, the border of two source pixels.
+    const Case cases[] = {
+        {"the width of the range onto two source columns",
+         4,
+         1,
+         {{Rect(INT_MIN + 2, 0, INT_MAX, 1), Rect(0, 0, 2, 1)}},
+         "RBBB\n"},
+        {"the height of the range onto two source rows",
+         1,
+         4,
+         {{Rect(0, INT_MIN + 2, 1, INT_MAX), Rect(0, 0, 1, 2)}},
+         "R\nB\nB\nB\n"},
+        {"one pixel further, past the middle",
+         4,
+         1,
+         {{Rect(INT_MIN + 1, 0, INT_MAX, 1), Rect(0, 0, 2, 1)}},
+         "BBBB\n"},
+        // One pixel from the middle of [INT_MIN + k, INT_MAX): (2^32 - 1 - k) / 2 along, on a
+        // border for odd k: source -1, 0, 0 (on the border), 1, 1 (on the border), 2.
+        {"the width of the range onto one pixel",
+         6,
+         1,
+         {{Rect(0, 0, 1, 1), Rect(INT_MIN + 1, 0, INT_MAX, 1)},
+          {Rect(1, 0, 2, 1), Rect(INT_MIN + 2, 0, INT_MAX, 1)},
+          {Rect(2, 0, 3, 1), Rect(INT_MIN + 3, 0, INT_MAX, 1)},
+          {Rect(3, 0, 4, 1), Rect(INT_MIN + 4, 0, INT_MAX, 1)},
+          {Rect(4, 0, 5, 1), Rect(INT_MIN + 5, 0, INT_MAX, 1)},
+          {Rect(5, 0, 6, 1), Rect(INT_MIN + 6, 0, INT_MAX, 1)}},
+         "?RRBBW\n"},
+        // 2^32 - 2 source pixels on 2^32 - 1: pixel x's centre falls (2x + 2) / (2^33 - 2) of a
+        // pixel short of the source pixel one to the right, and so takes its own column.
+        // 2^32 - 1 source pixels on 2^32 - 2: pixel x's centre falls (2x + 3) / (2^33 - 4) of a
+        // pixel past the border of source x and x + 1 (a double's 53 bits lose that), and so
+        // takes x + 1.
+        {"the width of the range onto one pixel more",
+         3,
+         1,
+         {{Rect(INT_MIN, 0, INT_MAX - 1, 1), Rect(INT_MIN, 0, INT_MAX, 1)}},
+         "BW?\n"},
+        {"the width of the range onto one pixel less",
+         3,
+         2,
+         {{Rect(INT_MIN, 0, INT_MAX, 2), Rect(INT_MIN + 1, 0, INT_MAX, 2)}},
+         "RBW\nB..\n"},
+    };
+    for (const Case& c : cases) {
+        TBitmap target;
+        target.SetSize(c.Width, c.Height);
+        target.Canvas()->Brush.Color = clGray;
+        target.Canvas()->FillRect(Rect(0, 0, c.Width, c.Height));
+        for (const Stretch& s : c.Stretches)
+            target.Canvas()->CopyRect(s.Dest, source.Canvas(), s.Src);
+        EXPECT_EQ(Pixel_Picture(target), c.Picture) << c.Name;
+    }
+}
+
 TEST(Bitmap, ResizeKeepsTheTopLeftAndBlackensTheRest) {
     TBitmap b;
     EXPECT_EQ(b.Width(), 0);
@@ -302,6 +382,68 @@ TEST(Bitmap, DrawingDoesNotReachACopyTakenEarlier) {
     b.Canvas()->FillRect(Rect(0, 0, 2, 2));
     EXPECT_EQ(before.pixel(0, 0), 0xFF000000u);
     EXPECT_EQ(b.Image().pixel(0, 0), 0xFFFFFFFFu);
+}
+
+std::string Black_Rows(int w, int h) {
+    std::string rows;
+    for (int y = 0; y < h; ++y)
+        rows += std::string(std::size_t(w), '.') + "\n";
+    return rows;
+}
+
+// A passing shortage at a size change: the view sets the same size again every frame, and
+// once memory is back that must bring the pixels back, not leave the picture blank for good.
+TEST(Bitmap, ASizeWithoutMemoryIsTriedAgainWhenSetOnceMore) {
+    struct Again {
+        const char* Name;
+        void (*Set)(TBitmap&);
+    };
+    const Again agains[] = {
+        {"SetSize", [](TBitmap& b) { b.SetSize(40, 3); }},
+        {"SetWidth", [](TBitmap& b) { b.SetWidth(40); }},
+        {"SetHeight", [](TBitmap& b) { b.SetHeight(3); }},
+    };
+    struct Memory_Back_At_The_End {
+        ~Memory_Back_At_The_End() { Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None); }
+    } memory_back;
+    for (const Again& again : agains) {
+        TBitmap b;
+        b.SetSize(10, 2);
+        b.Canvas()->Brush.Color = clWhite;
+        b.Canvas()->FillRect(Rect(0, 0, 10, 2));
+        int changes = 0;
+        b.OnChange = [&](TObject*) { ++changes; };
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::No_Memory);
+        b.SetSize(40, 3);
+        ASSERT_FALSE(b.Has_Pixels()) << again.Name;
+        again.Set(b); // still short: nothing to be had, nothing changes
+        EXPECT_FALSE(b.Has_Pixels()) << again.Name;
+        EXPECT_EQ(changes, 1) << again.Name;
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None);
+        again.Set(b);
+        EXPECT_EQ(b.Width(), 40) << again.Name;
+        EXPECT_EQ(b.Height(), 3) << again.Name;
+        ASSERT_TRUE(b.Has_Pixels()) << again.Name;
+        EXPECT_EQ(changes, 2) << again.Name; // the picture that shows it repaints
+        // Nothing of the old pixels was kept through the failed size: all of it is black.
+        EXPECT_EQ(Pixel_Picture(b), Black_Rows(40, 3)) << again.Name;
+        EXPECT_EQ(b.Check_Invariant(), "") << again.Name;
+        b.Canvas()->Brush.Color = clRed;
+        b.Canvas()->FillRect(Rect(39, 2, 40, 3));
+        EXPECT_EQ(b.Canvas()->Pixels(39, 2), clRed) << again.Name;
+        // With pixels, the same size again is nothing to do.
+        again.Set(b);
+        EXPECT_EQ(changes, 3) << again.Name; // the fill's change alone
+        EXPECT_EQ(b.Canvas()->Pixels(39, 2), clRed) << again.Name;
+    }
+    // A size of 0 has no pixels to try for.
+    TBitmap empty;
+    int changes = 0;
+    empty.OnChange = [&](TObject*) { ++changes; };
+    empty.SetSize(0, 5);
+    empty.SetSize(0, 5);
+    EXPECT_FALSE(empty.Has_Pixels());
+    EXPECT_EQ(changes, 1);
 }
 
 } // namespace

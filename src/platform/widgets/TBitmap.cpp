@@ -42,8 +42,13 @@ Damage_Map Black_Damage(int width, int height) {
 void TBitmap::SetSize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == m_width && height == m_height)
+    if (width == m_width && height == m_height) {
+        // A size whose memory could not be had is tried again: the view sets the same size
+        // every frame, and so gets its pixels back once there is memory.
+        if (m_image.isNull() && width > 0 && height > 0)
+            Make_Store_For_Size();
         return;
+    }
     // What the new size keeps: of a copy still pending, only what every size since shares.
     std::optional<Kept_Pixels> kept = std::move(m_kept);
     if (!kept && !m_image.isNull()) {
@@ -73,6 +78,16 @@ void TBitmap::SetSize(int width, int height) {
     m_height = height;
     m_surface = {};
     m_image_handed_out = true; // take the surface afresh
+    Changed();
+}
+
+void TBitmap::Make_Store_For_Size() {
+    m_image = Make_Pixel_Image(m_width, m_height);
+    if (m_image.isNull())
+        return; // still none: nothing changed
+    m_damage = Black_Damage(m_width, m_height);
+    m_surface = {};
+    m_image_handed_out = true;
     Changed();
 }
 
@@ -277,14 +292,8 @@ bool TBitmap::LoadFromFile(const std::string& file) {
         QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return false;
+    // Of the size it has already but without pixels, SetSize makes another try.
     SetSize(picture.width(), picture.height());
-    if (m_image.isNull()) {
-        // The size is the one whose memory could not be had before: another try.
-        m_image = Make_Pixel_Image(m_width, m_height);
-        m_damage = m_image.isNull() ? Damage_Map{} : Black_Damage(m_width, m_height);
-        m_surface = {};
-        m_image_handed_out = true;
-    }
     // Every pixel is written over: what the size change kept need not be copied first.
     m_kept.reset();
     if (!Unshare(false))

@@ -26,7 +26,8 @@
 // - Without memory for a store (a size, or a store of its own while the pixels are shared) the
 //   drawing is dropped: a size then leaves the bitmap with its width and height but without
 //   pixels, as if 0 x 0 (Has_Pixels false); a drawing on shared pixels leaves them as they were.
-//   No write ever reaches pixels that are not the bitmap's own.
+//   No write ever reaches pixels that are not the bitmap's own. A bitmap left without pixels
+//   tries again when it is next sized, to the size it has as well: then black, as a new size.
 class TBitmap : public TObject {
 public:
     TBitmap() = default;
@@ -100,6 +101,8 @@ private:
         int Width{0};
         int Height{0};
     };
+    // Of a bitmap sized but without pixels: a black store for its size, if one can be had now.
+    void Make_Store_For_Size();
     // Makes the pending copy, if any.
     void Copy_Kept() const;
     // Before a write: pixels shared with another bitmap, or with a copy of the image handed

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -120,24 +121,55 @@ struct Stretch_Axis {
     }
 };
 
-void Stretch_Block(const Raster_Surface& to, const TRect& dest, const Raster_Surface& from,
+// Stretches src of from onto dest of to; within one bitmap (to and from the same pixels) the
+// block of source pixels that the stretch reads is copied first, so that no pixel is read after
+// it was written. False, and nothing written, when the memory for the sampling or that copy
+// cannot be had.
+bool Stretch_Block(const Raster_Surface& to, const TRect& dest, const Raster_Surface& from,
                    const TRect& src) {
     if (to.Empty() || from.Empty())
-        return;
-    const Stretch_Axis columns(dest.Left, std::int64_t(dest.Right) - dest.Left, src.Left,
-                               std::int64_t(src.Right) - src.Left, to.Width, from.Width);
-    const Stretch_Axis rows(dest.Top, std::int64_t(dest.Bottom) - dest.Top, src.Top,
-                            std::int64_t(src.Bottom) - src.Top, to.Height, from.Height);
-    if (columns.From.empty() || rows.From.empty())
-        return;
-    for (int y = rows.First; y < rows.End; ++y) {
-        std::uint32_t* to_row = to.Pixels + std::ptrdiff_t(y) * to.Stride;
-        const std::uint32_t* from_row =
-            from.Pixels + std::ptrdiff_t(rows.From[std::size_t(y - rows.First)]) * from.Stride;
-        for (int x = columns.First; x < columns.End; ++x)
-            to_row[x] = from_row[columns.From[std::size_t(x - columns.First)]];
-        to.Mark_Span(y, columns.First, columns.End);
+        return true;
+    try {
+        const Stretch_Axis columns(dest.Left, std::int64_t(dest.Right) - dest.Left, src.Left,
+                                   std::int64_t(src.Right) - src.Left, to.Width, from.Width);
+        const Stretch_Axis rows(dest.Top, std::int64_t(dest.Bottom) - dest.Top, src.Top,
+                                std::int64_t(src.Bottom) - src.Top, to.Height, from.Height);
+        if (columns.From.empty() || rows.From.empty())
+            return true;
+        // Where the pixels are read from: the source, or within one bitmap a copy of the block
+        // the stretch reads, whose top-left is (left, top) of the source. The source positions
+        // only grow, so the first and last of each axis bound that block.
+        const std::uint32_t* pixels = from.Pixels;
+        std::ptrdiff_t stride = from.Stride;
+        int left = 0;
+        int top = 0;
+        std::vector<std::uint32_t> copy;
+        if (to.Pixels == from.Pixels) {
+            // Only that block, however large the bitmap: its cost grows with the rectangles.
+            left = columns.From.front();
+            top = rows.From.front();
+            const int width = columns.From.back() - left + 1;
+            const int height = rows.From.back() - top + 1;
+            copy.resize(std::size_t(width) * std::size_t(height));
+            for (int y = 0; y < height; ++y)
+                std::memcpy(copy.data() + std::ptrdiff_t(y) * width,
+                            from.Pixels + std::ptrdiff_t(top + y) * from.Stride + left,
+                            std::size_t(width) * sizeof(std::uint32_t));
+            pixels = copy.data();
+            stride = width;
+        }
+        for (int y = rows.First; y < rows.End; ++y) {
+            std::uint32_t* to_row = to.Pixels + std::ptrdiff_t(y) * to.Stride;
+            const std::uint32_t* from_row =
+                pixels + std::ptrdiff_t(rows.From[std::size_t(y - rows.First)] - top) * stride;
+            for (int x = columns.First; x < columns.End; ++x)
+                to_row[x] = from_row[columns.From[std::size_t(x - columns.First)] - left];
+            to.Mark_Span(y, columns.First, columns.End);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    return true;
 }
 
 } // namespace
@@ -167,19 +199,12 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
         const Raster_Surface from = origin.Read_Surface();
         Copy_Block(to, dest.Left, dest.Top, from, src.Left, src.Top, dw, dh);
     } else {
-        // Stretching is rare (never in a frame of the sky view). Within one bitmap the source
-        // is read from a copy, taken before the target is written.
+        // Stretching is rare (never in a frame of the sky view). The target first: a bitmap
+        // stretching within itself reads what it now owns.
         const Raster_Surface to = target.Surface();
-        if (source == this && !to.Empty()) {
-            std::vector<std::uint32_t> copy(std::size_t(to.Width) * std::size_t(to.Height));
-            for (int y = 0; y < to.Height; ++y)
-                std::memcpy(copy.data() + std::ptrdiff_t(y) * to.Width,
-                            to.Pixels + std::ptrdiff_t(y) * to.Stride,
-                            std::size_t(to.Width) * sizeof(std::uint32_t));
-            Stretch_Block(to, dest, {copy.data(), to.Width, to.Height, to.Width, nullptr}, src);
-        } else {
-            Stretch_Block(to, dest, origin.Read_Surface(), src);
-        }
+        const Raster_Surface from = source == this ? to : origin.Read_Surface();
+        if (!Stretch_Block(to, dest, from, src))
+            return; // no memory to stretch with: the drawing is dropped
     }
     m_bitmap.Changed();
 }
