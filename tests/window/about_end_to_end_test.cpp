@@ -1,6 +1,8 @@
-// The real program on a bare X server: the window caption as the window system holds it, and
-// the about panel opened from the keyboard and closed with its OK button.
+// The real program on a bare X server: the window caption as the window system holds it, also
+// for a program deeper in folders than any path; and the about panel opened from the keyboard
+// and closed with its OK button.
 
+#include "Deep_Folder.h"
 #include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +84,46 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
 
     x11.Ask_To_Close(window);
     ASSERT_TRUE(program.waitForFinished(15000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// A user went down a chain of folders deeper than any path the system takes (PATH_MAX) and
+// started the program there as ./uxmar: the kernel cannot tell the program's path, yet the file
+// is untouched, and the caption reads the program's own file version.
+TEST(EndToEnd, CaptionReadsTheFileVersionOfAProgramDeeperThanAnyPath) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"xprop"}));
+    const Deep_Folder folder(5000);
+    folder.Put_Copy(UXMAR_EXE, "uxmar");
+
+    QProcess program;
+    // The folder is entered by its descriptor, as no path can name it.
+    const int deepest = folder.Fd();
+    program.setChildProcessModifier([deepest] {
+        if (::fchdir(deepest) != 0)
+            ::_exit(127);
+    });
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral("./uxmar")));
+
+    // The waits only guard against a hang: a sanitized program on a busy machine has taken
+    // over 18 s to its first frame.
+    constexpr int Hang_Seconds = 120;
+    std::uint32_t window = 0;
+    ASSERT_TRUE(
+        Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }, Hang_Seconds));
+    // The stored caption "Uxmar" until the activation appends the version and a space before it.
+    QString name;
+    EXPECT_TRUE(Wait_For(
+        [&] {
+            name = Run_Tool(x11, "xprop", {"-id", QString::number(window), "WM_NAME"});
+            return name.startsWith(QStringLiteral("WM_NAME(STRING) = \"Uxmar "));
+        },
+        Hang_Seconds))
+        << name.toStdString();
+    EXPECT_EQ(name.toStdString(), "WM_NAME(STRING) = \"Uxmar 1.8.0.0\"");
+
+    x11.Ask_To_Close(window);
+    ASSERT_TRUE(program.waitForFinished(Hang_Seconds * 1000));
     EXPECT_EQ(program.exitCode(), 0);
 }
 

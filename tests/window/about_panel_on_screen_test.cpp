@@ -2,11 +2,13 @@
 // the program's version block: where it lies while the window changes size, every text of its
 // grid whole, the type name in the user's own script, and the version read from a program that
 // lies in a folder whose name is not in the locale's encoding, or whose file was replaced or
-// deleted while it ran.
+// deleted while it ran, or whose path is too long for the system to tell.
 
+#include "Deep_Folder.h"
 #include "Default_Locale_Guard.h"
 #include "Main_Window_Fixture.h"
 #include "Test_Program_Copy.h"
+#include "platform/system/Running_Program.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
@@ -263,6 +265,23 @@ void Change_Own_File(File_Change change, const std::filesystem::path& file) {
     }
 }
 
+// The about panel and the caption show the version information of the program as it runs.
+void Expect_The_Programs_Own_Version(TForm_Main* form) {
+    form->Version1->Click();
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0),
+              QMimeDatabase()
+                  .mimeTypeForName(QStringLiteral("application/x-executable"))
+                  .comment()
+                  .toLocal8Bit()
+                  .toStdString());
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 1), "The Uxmar Project");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
+    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 12), "Application");
+    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
+    form->FormActivate(form);
+    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+}
+
 // The test runs in two roles: here, where it puts a copy of this test program into a temporary
 // folder and starts it once for every case; and in each copy, which changes its own file as
 // the case says and then shows its version information, which must still be its own.
@@ -288,19 +307,62 @@ TEST_F(Main_Window, VersionReadsFromTheRunningProgramWhenItsFileIsReplacedOrDele
 
     EXPECT_EQ(app->ExeName(), file);
     Show_With_Client(1016, 749);
-    form->Version1->Click();
-    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 0),
-              QMimeDatabase()
-                  .mimeTypeForName(QStringLiteral("application/x-executable"))
-                  .comment()
-                  .toLocal8Bit()
-                  .toStdString());
-    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 1), "The Uxmar Project");
-    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 3), "1.8.0.0");
-    EXPECT_EQ(form->StringGrid_VersionsInfo->Cells(1, 12), "Application");
-    EXPECT_EQ(form->Label_Uxmar->Caption(), "Uxmar 1.8.0.0");
-    form->FormActivate(form);
-    EXPECT_EQ(form->Caption(), "Uxmar 1.8.0.0");
+    Expect_The_Programs_Own_Version(form);
+}
+
+constexpr const char* Deep_Case_Variable = "UXMAR_TEST_DEEP_PROGRAM_CASE";
+constexpr const char* Deep_Path_Variable = "UXMAR_TEST_DEEP_PROGRAM";
+constexpr const char* Deep_Reach_Variable = "UXMAR_TEST_DEEP_PROGRAM_REACHED_AT";
+
+// A copy whose path the kernel cannot tell: readlink of the running image fails with
+// ENAMETOOLONG, although the copy runs and its file may be untouched.
+const struct {
+    const char* Name;
+    std::size_t Path_Length; // of the copy's file, in bytes
+    File_Change Change;
+    bool Path_Told_At_Start; // whether the path is short enough to be told before the change
+} Path_Too_Long_Cases[] = {
+    // Deeper than any path the system takes.
+    {"deep-untouched", 5000, File_Change::None, false},
+    {"deep-replaced", 5000, File_Change::Replaced, false},
+    // A path that fits until the kernel appends its " (deleted)" to it.
+    {"deleted-past-the-limit", 4090, File_Change::Deleted, true},
+};
+
+// The test runs in two roles: here, where it builds each case's chain of folders, puts a copy of
+// this test program at its end and starts it; and in each copy, which changes its file as the
+// case says (through the folder that it was handed open) and then shows its version
+// information, which must still be its own.
+TEST_F(Main_Window, VersionReadsFromTheRunningProgramWhosePathIsTooLongToBeTold) {
+    const std::string name = "about_tests";
+    const char* case_name = std::getenv(Deep_Case_Variable);
+    if (!case_name) {
+        for (const auto& c : Path_Too_Long_Cases) {
+            const Deep_Folder folder(c.Path_Length - name.size() - 1);
+            const std::string file = folder.Path() + "/" + name;
+            ASSERT_EQ(file.size(), c.Path_Length);
+            folder.Put_Copy("/proc/self/exe", name);
+            EXPECT_EQ(Run_Current_Test_In(
+                          folder.Fd(), name,
+                          {std::string(Deep_Path_Variable) + "=" + file,
+                           std::string(Deep_Reach_Variable) + "=" + Path_Through(folder.Fd(), name),
+                           std::string(Deep_Case_Variable) + "=" + c.Name}),
+                      0)
+                << "the copy of the case " << c.Name << " failed (its output is above)";
+        }
+        return;
+    }
+
+    const auto* c = std::find_if(std::begin(Path_Too_Long_Cases), std::end(Path_Too_Long_Cases),
+                                 [&](const auto& c) { return c.Name == std::string(case_name); });
+    ASSERT_NE(c, std::end(Path_Too_Long_Cases)) << case_name;
+    // The program's file, when its path is told, or else the running image, which opens it.
+    EXPECT_EQ(app->ExeName(),
+              c->Path_Told_At_Start ? std::getenv(Deep_Path_Variable) : std::string(Running_Image));
+    Change_Own_File(c->Change, std::getenv(Deep_Reach_Variable));
+    EXPECT_EQ(app->ExeName(), Running_Image);
+    Show_With_Client(1016, 749);
+    Expect_The_Programs_Own_Version(form);
 }
 
 } // namespace

@@ -21,6 +21,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -324,6 +329,78 @@ TEST(Stored_Form_Loader, AHandlerOfTheWrongTypeIsAStoredFormErrorNamingControlAn
             ADD_FAILURE() << c.Event.Control << "." << c.Event_Name << ": " << other.what();
         }
     }
+}
+
+// The events as the stored form names them, spelled out here rather than taken from the loader.
+constexpr std::pair<Stored_Event_Kind, const char*> Event_Names[] = {
+    {Stored_Event_Kind::OnCreate, "OnCreate"},
+    {Stored_Event_Kind::OnClose, "OnClose"},
+    {Stored_Event_Kind::OnActivate, "OnActivate"},
+    {Stored_Event_Kind::OnResize, "OnResize"},
+    {Stored_Event_Kind::OnMouseWheel, "OnMouseWheel"},
+    {Stored_Event_Kind::OnMouseMove, "OnMouseMove"},
+    {Stored_Event_Kind::OnMouseUp, "OnMouseUp"},
+    {Stored_Event_Kind::OnChange, "OnChange"},
+    {Stored_Event_Kind::OnClick, "OnClick"},
+};
+static_assert(std::size(Event_Names) == static_cast<std::size_t>(Stored_Event_Kind::OnClick) + 1);
+
+const char* Event_Name(Stored_Event_Kind kind) {
+    for (const auto& [event, name] : Event_Names)
+        if (event == kind)
+            return name;
+    return "(an event without a name)";
+}
+
+// A handler of every type that an event can need.
+const struct {
+    Stored_Handler Handler;
+    const char* Type;
+} One_Handler_Of_Each_Type[] = {
+    {Notify_Handler{&TForm_Main::FormCreate}, "Notify_Handler"},
+    {Close_Handler{&TForm_Main::FormClose}, "Close_Handler"},
+    {Wheel_Handler{&TForm_Main::FormMouseWheel}, "Wheel_Handler"},
+    {Mouse_Move_Handler{&TForm_Main::Image1MouseMove}, "Mouse_Move_Handler"},
+    {Mouse_Handler{&TForm_Main::CheckBox_Swing1MouseUp}, "Mouse_Handler"},
+};
+static_assert(std::size(One_Handler_Of_Each_Type) == std::variant_size_v<Stored_Handler>);
+
+// Every event of the main window's stored form, bound in turn to a handler of each other type:
+// the error names that row's control and its event, and no other event.
+TEST(Stored_Form_Loader, EveryEventOfTheStoredFormBoundToAnotherTypeIsNamedInTheError) {
+    const std::vector<Stored_Event> events(TFORM_MAIN.Events.begin(), TFORM_MAIN.Events.end());
+    std::set<Stored_Event_Kind> tried;
+    for (std::size_t row = 0; row < events.size(); ++row) {
+        for (const auto& other : One_Handler_Of_Each_Type) {
+            if (other.Handler.index() == events[row].Handler.index())
+                continue;
+            std::vector<Stored_Event> changed = events;
+            changed[row].Handler = other.Handler;
+            Stored_Form stored = TFORM_MAIN;
+            stored.Events = changed;
+            const std::string bound =
+                std::string(events[row].Control) + "." + Event_Name(events[row].Event);
+            const std::string what = bound + " bound to a " + other.Type;
+            TForm_Main form;
+            try {
+                Load_Stored_Form(form, stored);
+                ADD_FAILURE() << what << " was bound";
+            } catch (const Stored_Form_Error& error) {
+                const std::string message = error.what();
+                EXPECT_NE(message.find(bound), std::string::npos) << what << ": " << message;
+                for (const auto& [event, name] : Event_Names) {
+                    if (event != events[row].Event) {
+                        EXPECT_EQ(message.find(name), std::string::npos) << what << ": " << message;
+                    }
+                }
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << what << ": " << failure.what();
+            }
+        }
+        tried.insert(events[row].Event);
+    }
+    // The stored form binds every kind of event, so every name above has been checked.
+    EXPECT_EQ(tried.size(), std::size(Event_Names));
 }
 
 } // namespace

@@ -14,6 +14,12 @@ inline constexpr const char* Running_Image = "/proc/self/exe";
 // replaced or deleted; empty when the system does not tell.
 std::string Running_Program_Path();
 
+// A name that opens the running program's own file: its path (Running_Program_Path), or, when
+// the path is too long for the system to tell (a program deeper in folders than PATH_MAX, or one
+// whose path grew past it by the kernel's " (deleted)"), the running image; empty when the
+// system tells neither. The running image names the program only within this process.
+std::string Running_Program_Name();
+
 // What to open to read the file at path: the running image when path is the running program's
 // path, so that the program reads what runs; else path itself.
 std::string File_To_Open(const std::string& path);

@@ -75,10 +75,11 @@ void TApplication::SetTitle(const std::string& title) {
 
 std::string TApplication::ExeName() const {
     // The path as the bytes the system holds: a folder name that is not in the locale's
-    // encoding would not survive the way through QString.
-    std::string path = Running_Program_Path();
-    if (!path.empty())
-        return path;
+    // encoding would not survive the way through QString. A path too long to be told could not
+    // be opened either; the running image can, where Qt would guess from the command line.
+    std::string name = Running_Program_Name();
+    if (!name.empty())
+        return name;
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 

@@ -24,6 +24,8 @@ public:
     void SetTitle(const std::string& title);
     // The full path of the program's file, as the bytes the system holds, whatever their
     // encoding; the path it was started from, also once that file has been replaced or deleted.
+    // Where that path is too long for the system to tell, the running image (/proc/self/exe),
+    // which opens the program's own file in this process.
     std::string ExeName() const;
 
     // Stores the new form in `reference` before constructing it further, loads it, runs its
