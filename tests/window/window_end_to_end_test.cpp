@@ -296,6 +296,10 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
         {"not of type CARDINAL", XCB_ATOM_INTEGER, 32, {1, 1, 20, 4}},
         {"of format 16", XCB_ATOM_CARDINAL, 16, {1, 1, 20, 4, 0, 0, 0, 0}},
         {"three values", XCB_ATOM_CARDINAL, 32, {1, 1, 20}},
+        {"2^32 - 1 and 2 across, 1 in 32 bits", XCB_ATOM_CARDINAL, 32, {all, 2, 20, 4}},
+        {"wider than the restored window", XCB_ATOM_CARDINAL, 32, {600, 600, 20, 4}},
+        {"as wide as the restored window", XCB_ATOM_CARDINAL, 32, {1024, 0, 20, 4}},
+        {"taller than the restored window", XCB_ATOM_CARDINAL, 32, {1, 1, 500, 400}},
     };
     for (const Extents_Case& c : hostile) {
         look.Set_Property(window, "_NET_FRAME_EXTENTS", c.Type, c.Format, c.Values);
@@ -304,6 +308,7 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
         for (const QRect& r : look.Configured())
             moves += " " + Text(r);
         EXPECT_EQ(moves, "") << c.What;
+        EXPECT_TRUE(look.Viewable(window)) << c.What << ": the window was unmapped";
     }
     // A frame that fits: the window now takes the stored outer size, frame included.
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
