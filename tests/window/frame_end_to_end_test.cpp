@@ -1,8 +1,9 @@
 // The real program on an X server, with window frames that other clients state: a frame no
-// window could wear, written again and again while openbox restores the window, and a program on
-// the second of two X screens.
+// window could wear, written again and again while openbox restores the window or before the
+// about panel is centred on the window, and a program on the second of two X screens.
 
 #include "End_To_End_Skip.h"
+#include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Look.h"
 #include "X11_Session.h"
@@ -182,6 +183,48 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
         Hang_Guard_Seconds))
         << "the window did not take its place within the frame; it was given" << moves;
 
+    Close(x11, program, window);
+}
+
+TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWearTheFrame) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"xdotool"}));
+    X11_Look look(x11);
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    const auto pid = static_cast<std::uint32_t>(program.processId());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For(
+        [&] {
+            window = look.Client_Of(pid);
+            return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+        },
+        Hang_Guard_Seconds));
+    // 1200 pixels across fit the screen, not the stored width of 1024: no frame is known, and
+    // the outer size is the client area's, 1280 x 1024.
+    look.Watch(window);
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {600, 600, 20, 4});
+    ASSERT_TRUE(look.Ping_Twice());
+    // Help menu (Alt+H), and once it is open its version entry.
+    const QString id = QString::number(window);
+    Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(pid) != 0; }, Hang_Guard_Seconds));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    const QPoint stored((Screen_W - 345) / 2, (Screen_H - 473) / 2);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const bool placed = Wait_For(
+        [&] {
+            shot = x11.Grab();
+            form_top = Client_Top(shot);
+            corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
+            return form_top > 0 && corner == QPoint(0, form_top) + stored;
+        },
+        Hang_Guard_Seconds);
+    EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
+                        << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
     Close(x11, program, window);
 }
 

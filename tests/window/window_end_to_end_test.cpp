@@ -4,6 +4,7 @@
 
 #include "End_To_End_Skip.h"
 #include "Orion_On_Screen.h"
+#include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Look.h"
 #include "X11_Session.h"
@@ -321,26 +322,6 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     x11.Ask_To_Close(window);
     EXPECT_TRUE(program.waitForFinished(15000));
     EXPECT_EQ(program.exitCode(), 0);
-}
-
-// Where the about panel's top-left corner lies on the screen: the first column and the first
-// row, near the expected corner, that the panel covers over most of its length, where the
-// picture around it is black.
-QPoint Panel_Corner(const QImage& shot, QPoint expected) {
-    const auto covered = [&](int x0, int y0, int dx, int dy, int n) {
-        int lit = 0;
-        for (int i = 0; i < n; ++i)
-            lit += !Is(shot.pixel(x0 + i * dx, y0 + i * dy), 0, 0, 0);
-        return lit >= n * 9 / 10;
-    };
-    QPoint corner(-1, -1);
-    for (int x = expected.x() - 20; x <= expected.x() + 20 && corner.x() < 0; ++x)
-        if (covered(x, expected.y() + 60, 0, 1, 340))
-            corner.setX(x);
-    for (int y = expected.y() - 20; y <= expected.y() + 20 && corner.y() < 0; ++y)
-        if (covered(expected.x() + 30, y, 1, 0, 280))
-            corner.setY(y);
-    return corner;
 }
 
 TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOuterSize) {
