@@ -44,7 +44,11 @@ void Fail_Under_CI(const std::string& failure) {
 
 } // namespace
 
-X11_Session::X11_Session(int width, int height) : m_width(width), m_height(height) {
+X11_Session::X11_Session(int width, int height) : X11_Session(width, height, 0, 0) {}
+
+X11_Session::X11_Session(int width, int height, int second_width, int second_height)
+    : m_width(width), m_height(height), m_second_width(second_width),
+      m_second_height(second_height) {
     Start();
     if (!m_connection)
         Fail_Under_CI(m_failure);
@@ -65,10 +69,15 @@ void X11_Session::Start() {
         return;
     }
     // -displayfd picks a free display and writes its number to the given descriptor.
-    m_server.start(xvfb,
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-br"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(m_width).arg(m_height)});
+    QStringList arguments{
+        QStringLiteral("-displayfd"), QStringLiteral("1"),
+        QStringLiteral("-br"),        QStringLiteral("-nolisten"),
+        QStringLiteral("tcp"),        QStringLiteral("-screen"),
+        QStringLiteral("0"),          QStringLiteral("%1x%2x24").arg(m_width).arg(m_height)};
+    if (m_second_width > 0)
+        arguments << QStringLiteral("-screen") << QStringLiteral("1")
+                  << QStringLiteral("%1x%2x24").arg(m_second_width).arg(m_second_height);
+    m_server.start(xvfb, arguments);
     QByteArray number;
     while (!number.contains('\n') && m_server.waitForReadyRead(10000))
         number += m_server.readAllStandardOutput();

@@ -15,6 +15,8 @@ struct xcb_connection_t;
 class X11_Session {
 public:
     X11_Session(int width, int height);
+    // With a second screen of the given size besides the first (display ":N.1").
+    X11_Session(int width, int height, int second_width, int second_height);
     ~X11_Session();
     X11_Session(const X11_Session&) = delete;
     X11_Session& operator=(const X11_Session&) = delete;
@@ -47,4 +49,5 @@ private:
     xcb_connection_t* m_connection{nullptr};
     std::uint32_t m_root{0};
     int m_width, m_height;
+    int m_second_width{0}, m_second_height{0};
 };

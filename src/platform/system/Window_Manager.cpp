@@ -51,6 +51,18 @@ const xcb_screen_t* First_Screen(xcb_connection_t* c) {
     return screens.rem > 0 ? screens.data : nullptr;
 }
 
+// The screen whose root window is `root`, or null. A window lives on the screen of its root,
+// which need not be the first: a program started on display :N.1 lives on the second.
+const xcb_screen_t* Screen_Of_Root(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    if (!setup)
+        return nullptr;
+    for (xcb_screen_iterator_t s = xcb_setup_roots_iterator(setup); s.rem > 0; xcb_screen_next(&s))
+        if (s.data->root == root)
+            return s.data;
+    return nullptr;
+}
+
 // The frame extents' atom, asked of the server once for the connection (the user-interface
 // thread's, which Qt keeps for the application's life).
 xcb_atom_t Frame_Extents_Atom(xcb_connection_t* c) {
@@ -90,34 +102,70 @@ bool Window_Manager_Running() {
 #endif
 }
 
-QMargins Window_Frame(const QWindow* window) {
+QMargins Wearable_Frame(const std::uint32_t (&left_right_top_bottom)[4], QSize outer) {
+    const std::uint32_t* v = left_right_top_bottom;
+    // Summed in 64 bits: two sides near 2^32 would wrap round in 32 to a width that fits.
+    if (outer.width() < 1 || outer.height() < 1 ||
+        std::uint64_t{v[0]} + v[1] >= std::uint64_t(outer.width()) ||
+        std::uint64_t{v[2]} + v[3] >= std::uint64_t(outer.height()))
+        return {};
+    // Every side is below the outer size, so it fits an int.
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+namespace {
+
+// The window's frame, checked against its own screen and, if given, against the outer size
+// meant for it.
+QMargins Checked_Frame(const QWindow* window, const QSize* outer) {
     if (!window)
         return {};
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
-        const xcb_screen_t* screen = First_Screen(c);
         const xcb_atom_t extents = Frame_Extents_Atom(c);
-        if (!screen || extents == XCB_ATOM_NONE)
+        if (extents == XCB_ATOM_NONE)
             return {};
-        const xcb_get_property_cookie_t cookie = xcb_get_property(
-            c, 0, static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        // Both questions go out before either answer is awaited: the geometry names the root,
+        // and so the screen, that the window lives on.
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const xcb_get_property_cookie_t frame_asked =
+            xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4);
+        const xcb_get_geometry_cookie_t root_asked = xcb_get_geometry(c, id);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, frame_asked, nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, root_asked, nullptr);
+        const xcb_screen_t* screen = geometry ? Screen_Of_Root(c, geometry->root) : nullptr;
         QMargins frame;
-        if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+        if (screen && reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
             reply->value_len == 4) {
-            // Left, right, top, bottom. Any client may write them; a frame wider or taller
-            // than the screen is none that a window manager drew, and counts as no frame known.
-            // What passes fits an int with room to spare.
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            if (std::uint64_t{v[0]} + v[1] <= screen->width_in_pixels &&
-                std::uint64_t{v[2]} + v[3] <= screen->height_in_pixels)
-                frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            // Left, right, top, bottom. Any client may write them; a frame that no window on
+            // the screen, or of the size meant, could wear is none that a window manager drew.
+            std::uint32_t sides[4];
+            std::memcpy(sides, xcb_get_property_value(reply), sizeof sides);
+            QSize wearer(screen->width_in_pixels, screen->height_in_pixels);
+            if (outer)
+                wearer = wearer.boundedTo(*outer);
+            frame = Wearable_Frame(sides, wearer);
         }
+        std::free(geometry);
         std::free(reply);
         return frame;
     }
 #endif
-    return window->frameMargins();
+    const QMargins frame = window->frameMargins();
+    if (outer && (frame.left() + frame.right() >= outer->width() ||
+                  frame.top() + frame.bottom() >= outer->height()))
+        return {};
+    return frame;
+}
+
+} // namespace
+
+QMargins Window_Frame(const QWindow* window) {
+    return Checked_Frame(window, nullptr);
+}
+
+QMargins Window_Frame(const QWindow* window, QSize outer) {
+    return Checked_Frame(window, &outer);
 }
 
 QRect Window_Client_Area(const QWindow* window) {
@@ -126,18 +174,25 @@ QRect Window_Client_Area(const QWindow* window) {
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const xcb_screen_t* screen = First_Screen(c);
-        if (!screen)
+        const xcb_screen_t* first = First_Screen(c);
+        if (!first)
             return {};
-        // Both questions go out before either answer is awaited: one round trip, not two.
+        // Both questions go out before either answer is awaited: one round trip, not two. The
+        // place is asked on the first screen; a window on another one (the size's answer names
+        // its root) is asked again on its own, where the first gave no place.
         const xcb_get_geometry_cookie_t size_asked = xcb_get_geometry(c, id);
-        const xcb_translate_coordinates_cookie_t place_asked =
-            xcb_translate_coordinates(c, id, screen->root, 0, 0);
+        xcb_translate_coordinates_cookie_t place_asked =
+            xcb_translate_coordinates(c, id, first->root, 0, 0);
         xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, size_asked, nullptr);
         xcb_translate_coordinates_reply_t* place =
             xcb_translate_coordinates_reply(c, place_asked, nullptr);
+        if (size && size->root != first->root) {
+            std::free(place);
+            place_asked = xcb_translate_coordinates(c, id, size->root, 0, 0);
+            place = xcb_translate_coordinates_reply(c, place_asked, nullptr);
+        }
         QRect area;
-        if (size && place)
+        if (size && place && place->same_screen)
             area = QRect(place->dst_x, place->dst_y, size->width, size->height);
         std::free(size);
         std::free(place);

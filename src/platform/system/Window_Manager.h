@@ -2,6 +2,8 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QSize>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,11 +15,19 @@ bool Window_Manager_Running();
 
 // The frame that the window manager puts around a top-level window, as the window system holds
 // it now (not as the toolkit last heard of it); empty while there is none or it is not known.
-// On X11 any client may state it: a statement of a frame wider or taller than the screen
-// counts as none known, so every side fits the screen.
+// On X11 any client may state it: a frame counts as known only if a window on the window's own
+// screen could wear it with a client area of at least 1 x 1, so every side fits that screen.
 QMargins Window_Frame(const QWindow* window);
+// The same, known only if a window of the given outer size (frame included; the size the
+// program means the window to have) could wear it with a client area of at least 1 x 1 too:
+// placing the window within such a frame never leaves it without a client area.
+QMargins Window_Frame(const QWindow* window, QSize outer);
 
-// The client area of a top-level window on the screen, as the window system holds it now; the
+// The frame that a window manager states as left, right, top and bottom, if a window of the
+// outer size can wear it with a client area of at least 1 x 1; else none.
+QMargins Wearable_Frame(const std::uint32_t (&left_right_top_bottom)[4], QSize outer);
+
+// The client area of a top-level window on its screen, as the window system holds it now; the
 // toolkit's geometry where there is no X11.
 QRect Window_Client_Area(const QWindow* window);
 

@@ -236,11 +236,12 @@ void TForm::Show_Maximized() {
 
 void TForm::Apply_Geometry() {
     // Left and Top place the frame; Width and Height include it.
-    const QMargins frame = Window_Frame(Window()->windowHandle());
+    m_placed_bounds = {Left(), Top(), Width(), Height()};
+    m_placed = true;
+    const QMargins frame = Frame_Within_Placed_Bounds();
     // Before the window manager has framed the window its frame is not known, and the outer
     // size becomes the client size; the bounds are kept to be placed again once it is known.
     m_placed_before_frame = frame.isNull();
-    m_placed_bounds = {Left(), Top(), Width(), Height()};
     // The move reports the window's geometry back at once, which overwrites the bounds with
     // the old size; the size is taken from what was set.
     const Bounds placed = m_placed_bounds;
@@ -261,7 +262,8 @@ void TForm::Take_Outer_Bounds() {
     // (after openbox has restored a maximised window, the toolkit keeps the maximised frame
     // until the window is moved).
     const QRect client = Window()->geometry();
-    const QMargins frame = Window_Frame(Window()->windowHandle());
+    const QMargins frame =
+        m_placed ? Frame_Within_Placed_Bounds() : Window_Frame(Window()->windowHandle());
     Take_Bounds(client.x() - frame.left(), client.y() - frame.top(),
                 client.width() + frame.left() + frame.right(),
                 client.height() + frame.top() + frame.bottom());
@@ -291,6 +293,13 @@ void TForm::Window_State_Changed() {
     }
 }
 
+QMargins TForm::Frame_Within_Placed_Bounds() const {
+    // Any client may state a frame: one that would leave the window placed no client area
+    // counts as none, or the toolkit would unmap the window and leave nothing to reach.
+    return Window_Frame(Window()->windowHandle(),
+                        QSize(m_placed_bounds.Width, m_placed_bounds.Height));
+}
+
 void TForm::Place_Within_Frame() {
     // The restore may be reported before the restored geometry: wait for it then. The toolkit
     // may not have heard of the restored frame yet, so frame and place are asked of the window
@@ -300,7 +309,7 @@ void TForm::Place_Within_Frame() {
     if (m_frame_fixes_left <= 0 || m_placing_within_frame || !handle)
         return;
     const QRect now = Window_Client_Area(handle);
-    const QMargins frame = Window_Frame(handle);
+    const QMargins frame = Frame_Within_Placed_Bounds();
     if (now == m_maximized_geometry || frame.isNull())
         return;
     const QRect client(m_placed_bounds.Left + frame.left(), m_placed_bounds.Top + frame.top(),

@@ -3,6 +3,7 @@
 #include "TWinControl.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QRect>
 #include <functional>
 #include <memory>
@@ -93,11 +94,16 @@ private:
     std::string m_caption;
     // After a restore: gives the window the bounds last set, frame included.
     void Place_Within_Frame();
-    // The bounds last set by the program, and whether the frame was unknown then.
+    // The bounds last set by the program, whether it has set any, and whether the frame was
+    // unknown then.
     struct Bounds {
         int Left, Top, Width, Height;
     } m_placed_bounds{};
+    bool m_placed{false};
     bool m_placed_before_frame{false};
+    // The frame, if the window can wear it at the outer size last set with a client area of
+    // at least 1 x 1; else none.
+    QMargins Frame_Within_Placed_Bounds() const;
     int m_frame_fixes_left{0};
     bool m_placing_within_frame{false};
     QRect m_maximized_geometry; // the client area's, as last seen maximised

@@ -1,0 +1,231 @@
+// The real program on an X server, with window frames that other clients state: a frame no
+// window could wear, written again and again while openbox restores the window or before the
+// about panel is centred on the window, and a program on the second of two X screens.
+
+#include "End_To_End_Skip.h"
+#include "Panel_Corner.h"
+#include "Uxmar_On_X11.h"
+#include "X11_Look.h"
+#include "X11_Session.h"
+
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr int Screen_W = 1280;
+constexpr int Screen_H = 1024;
+
+// Hang guard only: a sanitized program on a busy machine has taken over 20 s to its first frame.
+constexpr int Hang_Guard_Seconds = 90;
+
+std::string Sides(const std::vector<std::uint32_t>& frame) {
+    std::string text;
+    for (std::uint32_t side : frame)
+        text += (text.empty() ? "" : ",") + std::to_string(side);
+    return text;
+}
+
+// Closes the program as a window manager's close box does; it ends with 0.
+void Close(const X11_Session& x11, QProcess& program, xcb_window_t window) {
+    x11.Ask_To_Close(window);
+    if (!program.waitForFinished(Hang_Guard_Seconds * 1000))
+        program.kill();
+    program.waitForFinished(5000);
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+// Restored frames that no restored window (1024 x 807, frame included) could wear with a client
+// area left, although each pair of sides fits the 1280 x 1024 screen or comes near it. Each
+// would leave no client width, which the toolkit meets by unmapping the window (a height of 0
+// it raises to the menu bar's).
+const std::vector<std::uint32_t> Unwearable[] = {
+    {640, 640, 512, 512}, // the screen's width and height: nothing left of it either
+    {600, 600, 500, 500}, // fits the screen, not the window
+    {1024, 0, 20, 4},     // exactly the window's width
+};
+
+// Each round starts the program maximised under openbox and restores it the first time, which
+// gives it the stored outer size within the restored frame; meanwhile another client states one
+// of the frames above again and again, racing openbox's own statement of the frame.
+constexpr int Rounds = 20;
+
+TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWindowAway) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"openbox"}));
+    X11_Look look(x11);
+    X11_Look writer(x11); // the other client, on a connection of its own
+    QProcess window_manager;
+    window_manager.setProcessEnvironment(Program_Environment(x11));
+    window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
+                         {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); }, Hang_Guard_Seconds))
+        << "openbox did not start";
+
+    for (int round = 1; round <= Rounds && !HasFailure(); ++round) {
+        const std::vector<std::uint32_t>& frame = Unwearable[round % std::size(Unwearable)];
+        QProcess program;
+        ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+        const auto pid = static_cast<std::uint32_t>(program.processId());
+        xcb_window_t window = 0;
+        ASSERT_TRUE(Wait_For(
+            [&] {
+                window = look.Client_Of(pid);
+                return window != 0 && look.Maximized(window) &&
+                       look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+            },
+            Hang_Guard_Seconds))
+            << "round " << round << ": the window did not open maximised";
+        // The program has taken in the maximised window, as it has when a user restores it.
+        look.Watch(window);
+        ASSERT_TRUE(look.Ping_Twice()) << "round " << round;
+
+        std::atomic<bool> stop{false};
+        std::thread writing([&] {
+            while (!stop) {
+                writer.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, frame);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        look.Set_Maximized(window, false);
+        // The program has handled the restore and the frames written during it, and then those
+        // written after.
+        const bool restored =
+            Wait_For([&] { return !look.Maximized(window); }, Hang_Guard_Seconds) &&
+            look.Ping_Twice();
+        stop = true;
+        writing.join();
+        const bool answered = look.Ping_Twice();
+
+        const QRect client = look.Client_Rect(window);
+        EXPECT_TRUE(restored && answered) << "round " << round << ": the restore did not finish";
+        EXPECT_TRUE(look.Viewable(window) && look.Listed(window) && client.width() >= 1 &&
+                    client.height() >= 1)
+            << "round " << round << ", frame " << Sides(frame) << ": the window is "
+            << (look.Viewable(window) ? "" : "not ") << "mapped, "
+            << (look.Listed(window) ? "" : "not ") << "listed by openbox, client area "
+            << Text(client);
+        Close(x11, program, window);
+    }
+
+    window_manager.terminate();
+    if (!window_manager.waitForFinished(5000))
+        window_manager.kill();
+}
+
+TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameCheckedAgainstThatScreen) {
+    X11_Session x11(Screen_W, Screen_H, 800, 600);
+    END_TO_END_NEEDS(x11.Missing());
+    const std::string second = x11.Display() + ".1";
+    X11_Look look(second);
+    QProcess program;
+    QProcessEnvironment environment = Program_Environment(x11);
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(second));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(UXMAR_EXE));
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // Without a window manager the program maximises its window itself, on its own screen.
+    const auto pid = static_cast<std::uint32_t>(program.processId());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For(
+        [&] {
+            window = look.Client_Of(pid);
+            return window != 0 && look.Maximized(window) &&
+                   look.Client_Rect(window) == QRect(0, 0, 800, 600);
+        },
+        Hang_Guard_Seconds))
+        << "the window did not open maximised on the second screen";
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+
+    // The test restores the window as a window manager would that keeps a window within a
+    // screen smaller than its stored size: the maximised size, at another place. Only the place
+    // tells the restored window from the maximised one.
+    look.Set_Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, {});
+    const QRect restored(40, 30, 800, 600);
+    look.Configure(window, restored);
+    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }, Hang_Guard_Seconds));
+    ASSERT_TRUE(look.Ping_Twice());
+    look.Configured();
+
+    // Wider than this screen, though not than the first one nor than the stored width of 1024:
+    // no frame known, and the window stays where it is.
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {700, 200, 20, 4});
+    ASSERT_TRUE(look.Ping_Twice());
+    std::string moves;
+    for (const QRect& r : look.Configured())
+        moves += " " + Text(r);
+    EXPECT_EQ(moves, "") << "a frame wider than the screen was taken";
+
+    // A frame that fits: the window takes the stored outer size of 1024 x 807 at the screen's
+    // top-left corner, frame included.
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
+    const QRect placed(1, 20, 1022, 783);
+    EXPECT_TRUE(Wait_For(
+        [&] {
+            for (const QRect& r : look.Configured())
+                moves += " " + Text(r);
+            return look.Client_Rect(window) == placed;
+        },
+        Hang_Guard_Seconds))
+        << "the window did not take its place within the frame; it was given" << moves;
+
+    Close(x11, program, window);
+}
+
+TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWearTheFrame) {
+    X11_Session x11(Screen_W, Screen_H);
+    END_TO_END_NEEDS(x11.Missing({"xdotool"}));
+    X11_Look look(x11);
+    QProcess program;
+    ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
+    const auto pid = static_cast<std::uint32_t>(program.processId());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For(
+        [&] {
+            window = look.Client_Of(pid);
+            return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+        },
+        Hang_Guard_Seconds));
+    // 1200 pixels across fit the screen, not the stored width of 1024: no frame is known, and
+    // the outer size is the client area's, 1280 x 1024.
+    look.Watch(window);
+    look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {600, 600, 20, 4});
+    ASSERT_TRUE(look.Ping_Twice());
+    // Help menu (Alt+H), and once it is open its version entry.
+    const QString id = QString::number(window);
+    Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(pid) != 0; }, Hang_Guard_Seconds));
+    Run_Tool(x11, "xdotool", {"key", "v"});
+
+    const QPoint stored((Screen_W - 345) / 2, (Screen_H - 473) / 2);
+    QImage shot;
+    int form_top = -1;
+    QPoint corner;
+    const bool placed = Wait_For(
+        [&] {
+            shot = x11.Grab();
+            form_top = Client_Top(shot);
+            corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
+            return form_top > 0 && corner == QPoint(0, form_top) + stored;
+        },
+        Hang_Guard_Seconds);
+    EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
+                        << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
+    Close(x11, program, window);
+}
+
+} // namespace
