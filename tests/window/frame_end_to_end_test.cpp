@@ -186,6 +186,47 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     Close(x11, program, window);
 }
 
+// A window manager runs on the first screen alone (openbox manages the screen of its display):
+// on the second nobody maximises the program's window, so the program must see that its own
+// screen has none and give its window that screen's area itself.
+TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItself) {
+    X11_Session x11(Screen_W, Screen_H, 800, 600);
+    END_TO_END_NEEDS(x11.Missing({"openbox"}));
+    X11_Look first_look(x11);
+    QProcess window_manager;
+    window_manager.setProcessEnvironment(Program_Environment(x11));
+    window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
+                         {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(Wait_For([&] { return first_look.Window_Manager_Up(); }, Hang_Guard_Seconds))
+        << "openbox did not start";
+
+    const std::string second = x11.Display() + ".1";
+    X11_Look look(second);
+    ASSERT_FALSE(look.Window_Manager_Up()) << "openbox took the second screen as well";
+    QProcess program;
+    QProcessEnvironment environment = Program_Environment(x11);
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(second));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(UXMAR_EXE));
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const auto pid = static_cast<std::uint32_t>(program.processId());
+    xcb_window_t window = 0;
+    ASSERT_TRUE(Wait_For([&] { return (window = look.Client_Of(pid)) != 0; }, Hang_Guard_Seconds))
+        << "the window did not open on the second screen";
+    // Once it answers, it has placed itself as it will stay.
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice());
+    EXPECT_EQ(Text(look.Client_Rect(window)), Text(QRect(0, 0, 800, 600)))
+        << "the window did not take the whole of its screen";
+
+    Close(x11, program, window);
+    window_manager.terminate();
+    if (!window_manager.waitForFinished(5000))
+        window_manager.kill();
+}
+
 TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWearTheFrame) {
     X11_Session x11(Screen_W, Screen_H);
     END_TO_END_NEEDS(x11.Missing({"xdotool"}));

@@ -42,13 +42,27 @@ xcb_connection_t* X_Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The connection's first screen, or null where the server describes none.
-const xcb_screen_t* First_Screen(xcb_connection_t* c) {
+// The screen the program opens its windows on: the one its display name gives (":N.1" is the
+// second), as Qt takes it from the same DISPLAY; the first where the name gives none the server
+// has. Null where the server describes no screen.
+const xcb_screen_t* Default_Screen(xcb_connection_t* c) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (!setup)
         return nullptr;
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
-    return screens.rem > 0 ? screens.data : nullptr;
+    int number = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &number))
+        number = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    if (screens.rem <= 0)
+        return nullptr;
+    const xcb_screen_t* first = screens.data;
+    for (; screens.rem > 0; xcb_screen_next(&screens), --number)
+        if (number == 0)
+            return screens.data;
+    return first;
 }
 
 // The screen whose root window is `root`, or null. A window lives on the screen of its root,
@@ -88,7 +102,7 @@ bool Window_Manager_Running() {
     xcb_connection_t* c = X_Connection();
     if (!c)
         return true;
-    const xcb_screen_t* screen = First_Screen(c);
+    const xcb_screen_t* screen = Default_Screen(c);
     if (!screen)
         return false;
     // An EWMH window manager names a check window on the root, and the window names itself.
@@ -174,19 +188,19 @@ QRect Window_Client_Area(const QWindow* window) {
 #ifdef UXMAR_HAVE_XCB
     if (xcb_connection_t* c = X_Connection()) {
         const auto id = static_cast<xcb_window_t>(window->winId());
-        const xcb_screen_t* first = First_Screen(c);
-        if (!first)
+        const xcb_screen_t* own = Default_Screen(c);
+        if (!own)
             return {};
         // Both questions go out before either answer is awaited: one round trip, not two. The
-        // place is asked on the first screen; a window on another one (the size's answer names
-        // its root) is asked again on its own, where the first gave no place.
+        // place is asked on the program's own screen; a window on another one (the size's answer
+        // names its root) is asked again on its own, where the first gave no place.
         const xcb_get_geometry_cookie_t size_asked = xcb_get_geometry(c, id);
         xcb_translate_coordinates_cookie_t place_asked =
-            xcb_translate_coordinates(c, id, first->root, 0, 0);
+            xcb_translate_coordinates(c, id, own->root, 0, 0);
         xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(c, size_asked, nullptr);
         xcb_translate_coordinates_reply_t* place =
             xcb_translate_coordinates_reply(c, place_asked, nullptr);
-        if (size && size->root != first->root) {
+        if (size && size->root != own->root) {
             std::free(place);
             place_asked = xcb_translate_coordinates(c, id, size->root, 0, 0);
             place = xcb_translate_coordinates_reply(c, place_asked, nullptr);
