@@ -268,6 +268,8 @@ TEST(DisplayProbe, LeavesQtToDecideWhereOnePlatformCouldOpen) {
          nullptr, nullptr, ""},
         {"a negative screen, before offscreen", "xcb;offscreen", display + ".-1", nullptr, nullptr,
          "cannot open display \"" + display + ".-1\""},
+        {"a negative screen without a server, before offscreen", "xcb;offscreen", no_server + ".-1",
+         nullptr, nullptr, ""},
         {"a platform not asked about", "offscreen", no_server, nullptr, nullptr, ""},
         {"a platform not asked about, before X11", "bogus;xcb", no_server, nullptr, nullptr, ""},
         {"X11 after a Wayland display without a compositor", "wayland;xcb", display, "wayland-9",

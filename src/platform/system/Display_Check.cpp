@@ -36,17 +36,21 @@ enum class X_Display { Opens, Fails, Crashes_Qt };
 
 // Opens the display the way Qt's X11 platform does, with libxcb parsing the name and its screen
 // number. A screen the server does not have makes Qt's platform fail; a negative one (libxcb
-// reads ".-1" as -1) gets past Qt's own check and crashes it, so Qt tries nothing after it.
+// reads ".-1" as -1) on a server that answers gets past Qt's own check and crashes it, so Qt
+// tries nothing after it.
 X_Display Open_X_Display(const char* name, xcb_connection_t*& connection) {
     int screen = 0;
     connection = xcb_connect(name, &screen);
+    X_Display outcome = X_Display::Fails;
     if (!xcb_connection_has_error(connection)) {
         if (screen >= 0 && screen < xcb_setup_roots_length(xcb_get_setup(connection)))
             return X_Display::Opens;
+        if (screen < 0)
+            outcome = X_Display::Crashes_Qt;
     }
     xcb_disconnect(connection);
     connection = nullptr;
-    return screen < 0 ? X_Display::Crashes_Qt : X_Display::Fails;
+    return outcome;
 }
 
 std::string Tried_X_Display(const char* name) {
