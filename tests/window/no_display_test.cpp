@@ -1,6 +1,6 @@
-// The real program where its display cannot be opened: it says so in one line and ends with
-// status 1, where Qt's X11 platform would abort. And the probe that asks, where the display is
-// there.
+// The real program where no display can be opened: it says so in one line and ends with
+// status 1, where Qt would abort or crash. And the probe that asks, where a display is there or
+// Qt has another platform to fall back on.
 
 #include "End_To_End_Skip.h"
 #include "Uxmar_On_X11.h"
@@ -10,11 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,52 +36,117 @@ QString Display_Without_Server() {
 
 struct No_Display_Case {
     const char* Name;
-    bool Display_Set;
+    const char* Display;     // "%1" stands for the display name; null: unset
     const char* Qt_Platform; // null: unset, Qt picks its default
-    const char* Line;        // what the line says after the display name is filled in
+    const char* Line;        // "%1" the display name, "%2" the runtime folder
+    const char* Wayland_Display = nullptr;
+    const char* Session_Type = nullptr;
 };
+
+// Runs the real program in the environment of a case, with a runtime folder of its own where no
+// Wayland compositor listens, and checks for the one line and status 1.
+void Expect_One_Line_And_Status_One(const No_Display_Case& c, const QString& display) {
+    SCOPED_TRACE(c.Name);
+    const QTemporaryDir runtime_dir;
+    ASSERT_TRUE(runtime_dir.isValid());
+    QProcessEnvironment env = Program_Environment_Without_Display();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_dir.path());
+    if (c.Display)
+        env.insert(QStringLiteral("DISPLAY"),
+                   QString::fromLatin1(c.Display).replace(QStringLiteral("%1"), display));
+    if (c.Qt_Platform)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.Qt_Platform));
+    if (c.Wayland_Display)
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.Wayland_Display));
+    if (c.Session_Type)
+        env.insert(QStringLiteral("XDG_SESSION_TYPE"), QString::fromLatin1(c.Session_Type));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(UXMAR_EXE), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    // Guards against a hang alone: the program ends at once, a sanitized one on a busy machine
+    // within seconds.
+    ASSERT_TRUE(program.waitForFinished(60000));
+    // An abort or any other signal would be a crash exit, and a core dump where enabled.
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    QString line = QString::fromLatin1(c.Line);
+    line.replace(QStringLiteral("%2"), runtime_dir.path()).replace(QStringLiteral("%1"), display);
+    EXPECT_EQ(program.readAllStandardError().toStdString(), line.toStdString());
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
 
 TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
     const QString display = Display_Without_Server();
     ASSERT_FALSE(display.isEmpty());
     const No_Display_Case cases[] = {
-        {"DISPLAY names a display without a server", true, nullptr,
+        {"DISPLAY names a display without a server", "%1", nullptr,
          "uxmar: cannot open display \"%1\"\n"},
-        {"the same with Qt's X11 platform asked for", true, "xcb",
+        {"the same with Qt's X11 platform asked for", "%1", "xcb",
          "uxmar: cannot open display \"%1\"\n"},
-        {"the same with an option for Qt's X11 platform", true, "xcb:nograb",
+        {"the same with an option for Qt's X11 platform", "%1", "xcb:nograb",
          "uxmar: cannot open display \"%1\"\n"},
-        {"DISPLAY not set", false, nullptr, "uxmar: cannot open a display: DISPLAY is not set\n"},
+        {"DISPLAY not set", nullptr, nullptr, "uxmar: cannot open a display: DISPLAY is not set\n"},
+        // Qt lowers the platform's name and skips the empty entries of a list.
+        {"Qt's X11 platform named in capitals", "%1", "XCB", "uxmar: cannot open display \"%1\"\n"},
+        {"named in mixed case, with an option", "%1", "Xcb:foo",
+         "uxmar: cannot open display \"%1\"\n"},
+        {"named in a list with an empty entry", "%1", "xcb;",
+         "uxmar: cannot open display \"%1\"\n"},
+        {"a list with no platform in it", "%1", ";",
+         "uxmar: cannot open a display: QT_QPA_PLATFORM names no platform\n"},
+        // In a Wayland session Qt tries Wayland first and X11 after it.
+        {"WAYLAND_DISPLAY left set without a compositor", "%1", nullptr,
+         "uxmar: cannot open a display: tried Wayland display \"%2/wayland-1\", X display "
+         "\"%1\"\n",
+         "wayland-1"},
+        {"a Wayland session without a compositor or DISPLAY", nullptr, nullptr,
+         "uxmar: cannot open a display: tried Wayland display \"%2/wayland-0\", X display "
+         "(DISPLAY is not set)\n",
+         nullptr, "wayland"},
+        {"both platforms named in a list", "%1", "wayland;xcb",
+         "uxmar: cannot open a display: tried Wayland display \"%2/wayland-0\", X display "
+         "\"%1\"\n"},
     };
-    for (const No_Display_Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QProcessEnvironment env = Program_Environment_Without_Display();
-        if (c.Display_Set)
-            env.insert(QStringLiteral("DISPLAY"), display);
-        if (c.Qt_Platform)
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.Qt_Platform));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(UXMAR_EXE), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(program.waitForFinished(30000));
-        // An abort or any other signal would be a crash exit, and a core dump where enabled.
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(program.readAllStandardError().toStdString(),
-                  QString::fromLatin1(c.Line).arg(display).toStdString());
-        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
-    }
+    for (const No_Display_Case& c : cases)
+        Expect_One_Line_And_Status_One(c, display);
 }
 
-// Sets an environment variable for the scope, and restores it on every way out.
+// A display whose server runs but has no such screen: Qt's X11 platform aborts on a screen the
+// server does not have and crashes on a negative one, even where a platform to fall back on
+// follows. libxcb reads the screen number; one it cannot read does not open.
+TEST(NoDisplay, ScreenTheServerDoesNotHaveIsSaidInOneLine) {
+    X11_Session x11(320, 240);
+    END_TO_END_NEEDS(x11.Missing());
+    const QString display = QString::fromStdString(x11.Display());
+    const No_Display_Case cases[] = {
+        {"the second screen of a server with one", "%1.1", nullptr,
+         "uxmar: cannot open display \"%1.1\"\n"},
+        {"a screen far beyond", "%1.999", "xcb", "uxmar: cannot open display \"%1.999\"\n"},
+        {"a negative screen", "%1.-1", nullptr, "uxmar: cannot open display \"%1.-1\"\n"},
+        {"a negative screen, with a platform after it that Qt never reaches", "%1.-1",
+         "xcb;offscreen", "uxmar: cannot open display \"%1.-1\"\n"},
+        {"a screen that is no number", "%1.x", nullptr, "uxmar: cannot open display \"%1.x\"\n"},
+        {"two screen numbers", "%1.1.2", nullptr, "uxmar: cannot open display \"%1.1.2\"\n"},
+        {"an empty screen number", "%1.", nullptr, "uxmar: cannot open display \"%1.\"\n"},
+    };
+    for (const No_Display_Case& c : cases)
+        Expect_One_Line_And_Status_One(c, display);
+}
+
+// Sets an environment variable for the scope (unsets it for a null value), and restores it on
+// every way out.
 class Scoped_Env {
 public:
-    Scoped_Env(const char* name, const std::string& value) : m_name(name) {
+    Scoped_Env(const char* name, const char* value) : m_name(name) {
         if (const char* old = std::getenv(name))
             m_old = old;
-        ::setenv(name, value.c_str(), 1);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
+    Scoped_Env(const char* name, const std::string& value) : Scoped_Env(name, value.c_str()) {}
     ~Scoped_Env() {
         if (m_old)
             ::setenv(m_name, m_old->c_str(), 1);
@@ -115,6 +186,122 @@ TEST(DisplayProbe, HoldsItsConnectionUntilLetGo) {
         EXPECT_EQ(Open_Sockets(), before + 1);
     }
     EXPECT_EQ(Open_Sockets(), before);
+}
+
+// A Wayland compositor as far as a client's connect can tell: a socket that listens. The
+// connection waits in its backlog and is never taken.
+class Listening_Socket {
+public:
+    explicit Listening_Socket(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 &&
+            (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+             ::listen(m_fd, 8) != 0)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Listening_Socket() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Listening_Socket(const Listening_Socket&) = delete;
+    Listening_Socket& operator=(const Listening_Socket&) = delete;
+    bool Listens() const { return m_fd >= 0; }
+
+private:
+    int m_fd{-1};
+};
+
+// Whether this Qt has a Wayland plugin of its own installed; then a compositor alone is enough.
+bool Qt_Has_Wayland_Plugin() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("*wayland*")}, QDir::Files).isEmpty();
+}
+
+// Where Qt has a platform that could open, the probe leaves the choice to Qt (no failure): the
+// X display opens with its screen, a later entry of a list is one Qt can fall back on, or a
+// Wayland compositor answers and Qt's Wayland plugin is installed. Where none could, it names
+// every platform tried. The probe reads the environment as the program would find it.
+TEST(DisplayProbe, LeavesQtToDecideWhereOnePlatformCouldOpen) {
+    X11_Session x11(320, 240);
+    END_TO_END_NEEDS(x11.Missing());
+    const std::string display = x11.Display();
+    const std::string no_server = Display_Without_Server().toStdString();
+    ASSERT_FALSE(no_server.empty());
+    const QTemporaryDir runtime_dir, plugin_dir;
+    ASSERT_TRUE(runtime_dir.isValid() && plugin_dir.isValid());
+    const std::string runtime = runtime_dir.path().toStdString();
+    const std::string compositor = runtime + "/wayland-1";
+    const Listening_Socket listening(compositor);
+    ASSERT_TRUE(listening.Listens());
+    QFile plugin(plugin_dir.filePath(QStringLiteral("libqwayland-generic.so")));
+    ASSERT_TRUE(plugin.open(QIODevice::WriteOnly));
+    plugin.close();
+    const std::string plugins = plugin_dir.path().toStdString();
+
+    struct Case {
+        const char* Name;
+        const char* Qt_Platform;
+        std::string Display;
+        const char* Wayland_Display;
+        const char* Plugin_Path;
+        std::string Failure;
+    };
+    const std::string no_plugin_failure =
+        Qt_Has_Wayland_Plugin()
+            ? ""
+            : "cannot open a display: tried Wayland display \"" + compositor +
+                  "\" (Qt's Wayland plugin is not installed), X display \"" + no_server + "\"";
+    const Case cases[] = {
+        {"the display with its screen", "xcb", display, nullptr, nullptr, ""},
+        {"the display's first screen named", nullptr, display + ".0", nullptr, nullptr, ""},
+        {"a list with options on its first entry, falling back on offscreen",
+         "xcb:nograb;offscreen", no_server, nullptr, nullptr, ""},
+        {"a screen the server does not have, before offscreen", "xcb;offscreen", display + ".1",
+         nullptr, nullptr, ""},
+        {"a negative screen, before offscreen", "xcb;offscreen", display + ".-1", nullptr, nullptr,
+         "cannot open display \"" + display + ".-1\""},
+        {"a negative screen without a server, before offscreen", "xcb;offscreen", no_server + ".-1",
+         nullptr, nullptr, ""},
+        {"a platform not asked about", "offscreen", no_server, nullptr, nullptr, ""},
+        {"a platform not asked about, before X11", "bogus;xcb", no_server, nullptr, nullptr, ""},
+        {"X11 after a Wayland display without a compositor", "wayland;xcb", display, "wayland-9",
+         nullptr, ""},
+        {"a compositor and Qt's Wayland plugin", "wayland;xcb", no_server, "wayland-1",
+         plugins.c_str(), ""},
+        {"a compositor at an absolute path", "wayland", no_server, compositor.c_str(),
+         plugins.c_str(), ""},
+        {"Qt's Wayland plugin without a compositor", "wayland;xcb", no_server, "wayland-9",
+         plugins.c_str(),
+         "cannot open a display: tried Wayland display \"" + runtime +
+             "/wayland-9\", X display \"" + no_server + "\""},
+        {"a compositor without Qt's Wayland plugin", "wayland;xcb", no_server, "wayland-1", nullptr,
+         no_plugin_failure},
+        {"the same platform twice", "xcb;XCB:nograb", no_server, nullptr, nullptr,
+         "cannot open display \"" + no_server + "\""},
+        {"X11 first, Wayland after", "xcb;wayland", no_server, "wayland-9", plugins.c_str(),
+         "cannot open a display: tried X display \"" + no_server + "\", Wayland display \"" +
+             runtime + "/wayland-9\""},
+    };
+    const Scoped_Env runtime_env("XDG_RUNTIME_DIR", runtime);
+    const Scoped_Env session("XDG_SESSION_TYPE", nullptr);
+    const Scoped_Env socket("WAYLAND_SOCKET", nullptr);
+    const Scoped_Env plugin_path("QT_PLUGIN_PATH", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Scoped_Env platform("QT_QPA_PLATFORM", c.Qt_Platform);
+        const Scoped_Env x_display("DISPLAY", c.Display);
+        const Scoped_Env wayland("WAYLAND_DISPLAY", c.Wayland_Display);
+        const Scoped_Env platform_plugins("QT_QPA_PLATFORM_PLUGIN_PATH", c.Plugin_Path);
+        EXPECT_EQ(Display_Probe().Failure(), c.Failure);
+    }
 }
 
 } // namespace

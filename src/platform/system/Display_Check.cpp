@@ -1,16 +1,20 @@
 #include "Display_Check.h"
 
+#include "Qt_Platforms.h"
+#include "Wayland_Display.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #ifdef UXMAR_HAVE_XCB
 #include <xcb/xcb.h>
 
 namespace {
 
-// The display name as it can stand quoted in one line: control bytes, quotes and backslashes
-// escaped.
+// A name as it can stand quoted in one line: control bytes, quotes and backslashes escaped.
 std::string Quoted(std::string_view name) {
     std::string quoted = "\"";
     for (const char c : name) {
@@ -28,32 +32,82 @@ std::string Quoted(std::string_view name) {
     return quoted + "\"";
 }
 
+enum class X_Display { Opens, Fails, Crashes_Qt };
+
+// Opens the display the way Qt's X11 platform does, with libxcb parsing the name and its screen
+// number. A screen the server does not have makes Qt's platform fail; a negative one (libxcb
+// reads ".-1" as -1) on a server that answers gets past Qt's own check and crashes it, so Qt
+// tries nothing after it.
+X_Display Open_X_Display(const char* name, xcb_connection_t*& connection) {
+    int screen = 0;
+    connection = xcb_connect(name, &screen);
+    X_Display outcome = X_Display::Fails;
+    if (!xcb_connection_has_error(connection)) {
+        if (screen >= 0 && screen < xcb_setup_roots_length(xcb_get_setup(connection)))
+            return X_Display::Opens;
+        if (screen < 0)
+            outcome = X_Display::Crashes_Qt;
+    }
+    xcb_disconnect(connection);
+    connection = nullptr;
+    return outcome;
+}
+
+std::string Tried_X_Display(const char* name) {
+    return name ? "X display " + Quoted(name) : "X display (DISPLAY is not set)";
+}
+
+std::string Tried_Wayland_Display(const Wayland_Check& wayland) {
+    return "Wayland display " + Quoted(wayland.Display) +
+           (wayland.Why.empty() ? "" : " (" + wayland.Why + ")");
+}
+
 } // namespace
 #endif
 
-bool Qt_Tries_X11_Alone(const char* qpa_platform, const char* wayland_display,
-                        const char* session_type) {
-    if (qpa_platform && *qpa_platform) {
-        // "name:option:...", several of them separated by ';' to fall back on.
-        const std::string_view platform(qpa_platform);
-        return platform.find(';') == std::string_view::npos &&
-               platform.substr(0, platform.find(':')) == "xcb";
-    }
-    return !wayland_display && !(session_type && std::string_view(session_type) == "wayland");
-}
-
 Display_Probe::Display_Probe() {
 #ifdef UXMAR_HAVE_XCB
-    if (!Qt_Tries_X11_Alone(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
-                            std::getenv("XDG_SESSION_TYPE")))
+    const std::vector<std::string> platforms =
+        Qt_Platforms_Tried(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("XDG_SESSION_TYPE"));
+    if (platforms.empty()) {
+        m_failure = "cannot open a display: QT_QPA_PLATFORM names no platform";
         return;
-    // The program hands Qt no command line, so DISPLAY alone names the display.
-    const char* name = std::getenv("DISPLAY");
-    m_connection = xcb_connect(name, nullptr);
-    if (!xcb_connection_has_error(m_connection))
-        return;
-    m_failure =
-        name ? "cannot open display " + Quoted(name) : "cannot open a display: DISPLAY is not set";
+    }
+    // The program hands Qt no command line, so DISPLAY alone names the X display.
+    const char* x_display = std::getenv("DISPLAY");
+    std::vector<std::string> tried;
+    for (const std::string& platform : platforms) {
+        std::string attempt;
+        if (platform == "xcb") {
+            const X_Display outcome = Open_X_Display(x_display, m_connection);
+            if (outcome == X_Display::Opens)
+                return;
+            attempt = Tried_X_Display(x_display);
+            if (outcome == X_Display::Crashes_Qt) {
+                tried.push_back(attempt);
+                break;
+            }
+        } else if (platform == "wayland") {
+            const Wayland_Check wayland = Check_Wayland_Display();
+            if (wayland.Could_Open)
+                return;
+            attempt = Tried_Wayland_Display(wayland);
+        } else {
+            return; // another platform: Qt's to try and to report
+        }
+        // A platform named twice fails twice alike.
+        if (std::find(tried.begin(), tried.end(), attempt) == tried.end())
+            tried.push_back(attempt);
+    }
+    if (tried.size() == 1 && platforms.front() == "xcb")
+        m_failure = x_display ? "cannot open display " + Quoted(x_display)
+                              : "cannot open a display: DISPLAY is not set";
+    else {
+        m_failure = "cannot open a display: tried ";
+        for (std::size_t i = 0; i < tried.size(); ++i)
+            m_failure += (i == 0 ? "" : ", ") + tried[i];
+    }
 #endif
     // Without xcb the display cannot be asked here; Qt reports it.
 }

@@ -4,20 +4,18 @@
 
 struct xcb_connection_t;
 
-// Qt ends the process with abort() when its platform cannot reach the display. The program asks
-// first, where it can, and says so itself.
+// Qt ends the process with abort() when none of its platforms can open, and its X11 platform
+// crashes on a display whose screen number is negative. The program asks first, where it can,
+// and says so itself.
 
-// Whether Qt, given these environment variables (null where one is unset), tries its X11 platform
-// alone: QT_QPA_PLATFORM naming xcb alone, with or without options, or unset or empty outside a
-// Wayland session (there Qt tries its Wayland platform first). A list of platforms lets Qt fall
-// back, and any other platform is Qt's to report.
-bool Qt_Tries_X11_Alone(const char* qpa_platform, const char* wayland_display,
-                        const char* session_type);
-
-// A connection to the display that Qt's X11 platform will open, where Qt tries that platform
-// alone. It stays open until Qt has connected, and is then let go: an X server resets when its
-// last client leaves and drops the connections that come meanwhile, so a probe closed first on a
-// display with no other client (a bare Xvfb) could cost Qt its connection.
+// Goes through the platforms Qt will try in turn (Qt_Platforms.h): Qt's X11 platform is asked
+// whether the display opens and has the screen named, its Wayland platform whether a compositor
+// answers and its plugin is installed. The first that could open, and any platform not asked
+// about here, is left to Qt. Where none could, Failure() says what was tried.
+//
+// A display that opens is held until Qt has connected, and then let go: an X server resets when
+// its last client leaves and drops the connections that come meanwhile, so a probe closed first on
+// a display with no other client (a bare Xvfb) could cost Qt its connection.
 class Display_Probe {
 public:
     Display_Probe();
@@ -25,8 +23,8 @@ public:
     Display_Probe(const Display_Probe&) = delete;
     Display_Probe& operator=(const Display_Probe&) = delete;
 
-    // Why the display did not open, as one line for the user; empty when it opened or was not
-    // asked about.
+    // Why no display could open, as one line for the user; empty when one could or Qt was left
+    // to decide.
     const std::string& Failure() const { return m_failure; }
 
 private:
