@@ -3,6 +3,7 @@
 #include "Draw_Lines.h"
 #include "Draw_Stars.h"
 #include "platform/widgets/Not_Negative.h"
+#include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TImage.h"
 #include "platform/widgets/TPanel.h"
 #include "state/Main_Window_Globals.h"
@@ -12,6 +13,10 @@
 
 void Draw_View() {
     Image_Buffer[Buffer_Index]->Hide();
+    // Only a resize sizes the back buffers: one left without pixels by a memory shortage then
+    // tries again here (set to the size it has, a bitmap with pixels does nothing).
+    TBitmap* back = Image_Buffer[Buffer_Index]->Picture()->Bitmap();
+    back->SetSize(back->Width(), back->Height());
     Draw_Lines(Image_Buffer[Buffer_Index]);
     Draw_Stars(Image_Buffer[Buffer_Index]);
 
