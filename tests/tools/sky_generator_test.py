@@ -446,6 +446,10 @@ class Killed_Replace_Test(unittest.TestCase):
                 out.append(None)
         return tuple(out)
 
+    def journal_left(self):
+        left = [n for n in os.listdir(self.dir) if n.startswith(replace_files.STAGING_PREFIX)]
+        return any(os.path.exists(os.path.join(self.dir, n, replace_files.JOURNAL)) for n in left)
+
     def replace_run(self):
         with replace_files.staging(self.dir) as work:
             for name in self.NAMES:
@@ -477,6 +481,7 @@ class Killed_Replace_Test(unittest.TestCase):
         self.reset()
         self.assertEqual(self.contents(), old)
         outcomes = {"mixed after the kill": 0, old: 0, new: 0}
+        recoveries_killed = 0
         n = 1
         while True:
             self.reset()
@@ -484,11 +489,12 @@ class Killed_Replace_Test(unittest.TestCase):
                 break
             if self.contents() not in (old, new):
                 outcomes["mixed after the kill"] += 1
-            m = 1
+            # Where the kill left something to undo, the recovery is killed in turn at each of
+            # its steps.
+            m = 1 if self.journal_left() else None
             while True:
-                self.reset()
-                self.assertTrue(self.killed_at(n, self.replace_run))
-                killed_again = self.killed_at(m, lambda: replace_files.recover(self.dir))
+                killed_again = m is not None and self.killed_at(
+                    m, lambda: replace_files.recover(self.dir))
                 replace_files.recover(self.dir)
                 where = f"replace killed at step {n}, recovery at step {m}"
                 got = self.contents()
@@ -501,11 +507,15 @@ class Killed_Replace_Test(unittest.TestCase):
                                  0o600, where)
                 if not killed_again:
                     break
+                recoveries_killed += 1
                 m += 1
+                self.reset()
+                self.assertTrue(self.killed_at(n, self.replace_run))
             n += 1
         # The kills reached the moves, and past the end of the replace.
         self.assertGreater(outcomes["mixed after the kill"], 0, outcomes)
         self.assertGreater(outcomes[new], 0, outcomes)
+        self.assertGreater(recoveries_killed, 0)
         self.reset()
         self.replace_run()
         self.assertEqual(self.contents(), new)
