@@ -8,6 +8,8 @@ d3_version="0.7.35"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
+# The generator reads stellarium-data's star files and figures and kstars-data's constellation
+# boundaries, nothing else: the planetarium program that stellarium-data recommends stays out.
 missing=()
 for pkg in stellarium-data kstars-data python3; do
     if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
@@ -20,7 +22,7 @@ if ! command -v npm >/dev/null 2>&1 || ! command -v node >/dev/null 2>&1; then
 fi
 if [ "${#missing[@]}" -gt 0 ]; then
     $sudo apt-get update
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 work="$(mktemp -d)"

@@ -7,14 +7,13 @@ Run it through tools/generate_sky.sh, which installs the sources."""
 import argparse
 import hashlib
 import os
-import shutil
 import sys
-import tempfile
 
 sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import constellation_boundaries  # noqa: E402
+import replace_files  # noqa: E402
 import sky_builder  # noqa: E402
 import sky_checks  # noqa: E402
 import sky_inputs  # noqa: E402
@@ -42,24 +41,33 @@ def require_reasons(rules, figures, reasons):
 def publish(catalogue_dir, outputs, measured):
     """Writes the outputs (file name -> text) into a folder of their own beside the tables,
     measures the tables written there against the measurement of the built sky, and only then
-    moves them into place. The folder lies in catalogue_dir so that each move is a rename; on
-    any failure the tree stays as it was and the folder is removed."""
-    work = tempfile.mkdtemp(prefix=".generate_sky.", dir=catalogue_dir)
+    moves them into place, all of them or none. A target that is a symbolic link is written
+    through. On any failure or stop the tree stays as it was and the folder is removed."""
     try:
-        for name, text in outputs.items():
-            with open(os.path.join(work, name), "w", newline="\n") as f:
-                f.write(text)
-        # The report speaks of the tables as written: measure them again from the files.
-        if sky_rules.measure(sky_rules.from_sources(catalogue_dir, tables_dir=work)) != measured:
-            sys.exit("generate.py: the written tables measure differently from the built sky, "
-                     "nothing written")
-        for name in outputs:
-            written, target = os.path.join(work, name), os.path.join(catalogue_dir, name)
-            if os.path.exists(target):
-                shutil.copymode(target, written)
-            os.replace(written, target)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        with replace_files.staging(catalogue_dir) as work:
+            for name, text in outputs.items():
+                with open(os.path.join(work, name), "w", newline="\n") as f:
+                    f.write(text)
+            # The report speaks of the tables as written: measure them again from the files.
+            written = sky_rules.from_sources(catalogue_dir, tables_dir=work)
+            if sky_rules.measure(written) != measured:
+                sys.exit("generate.py: the written tables measure differently from the built sky, "
+                         "nothing written")
+            replace_files.replace_together(catalogue_dir, work, list(outputs))
+    except replace_files.Replace_Error as e:
+        sys.exit(f"generate.py: {e}")
+
+
+def recover_leftovers(catalogue_dir):
+    """A run killed while it moved its files in leaves them half replaced: the old ones go back
+    before this run reads anything."""
+    try:
+        undone = replace_files.recover(catalogue_dir)
+    except replace_files.Replace_Error as e:
+        sys.exit(f"generate.py: {e}")
+    for name in undone:
+        print(f"generate.py: warning: a run stopped while it replaced the tables; put the old "
+              f"files back from {os.path.join(catalogue_dir, name)}", file=sys.stderr)
 
 
 def main():
@@ -73,6 +81,7 @@ def main():
     ap.add_argument("--kstars-version", required=True)
     ap.add_argument("--d3-version", required=True)
     args = ap.parse_args()
+    recover_leftovers(args.catalogue_dir)
 
     table = sky_inputs.read_constellation_table(os.path.join(args.catalogue_dir, "Constellation_Table.cpp"))
     boundaries = constellation_boundaries.Boundaries(args.boundaries)
