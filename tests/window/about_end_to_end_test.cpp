@@ -2,6 +2,7 @@
 // the about panel opened from the keyboard and closed with its OK button.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
@@ -80,7 +81,7 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     })) << "the about panel did not hide";
 
     x11.Ask_To_Close(window);
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 

@@ -3,6 +3,7 @@
 // there.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "platform/system/Display_Check.h"
@@ -57,8 +58,8 @@ TEST(NoDisplay, SaysSoInOneLineAndEndsWithStatusOne) {
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(UXMAR_EXE), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
+        ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
         // An abort or any other signal would be a crash exit, and a core dump where enabled.
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1);

@@ -3,6 +3,7 @@
 // restores it.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Orion_On_Screen.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
@@ -39,7 +40,8 @@ void Save_Artifact(const QImage& shot, const char* name) {
 
 // Runs the program with the arguments until the screen shows what `expected` looks for, and
 // closes it; the last screen it saw, and in `reached` whether that was the one looked for. The
-// wait is long: a sanitized program on a busy machine has taken over 20 s to its first frame.
+// wait only guards against a hang: a sanitized program on a busy machine has taken over 20 s to
+// its first frame.
 template <typename Expected>
 QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Expected expected,
                        bool& reached) {
@@ -52,11 +54,11 @@ QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Exp
         shot = x11.Grab();
         return expected(shot) || program.state() != QProcess::Running;
     };
-    reached = Wait_For(shown_or_ended, 60) && program.state() == QProcess::Running;
+    reached = Wait_For(shown_or_ended) && program.state() == QProcess::Running;
     const std::uint32_t window = x11.Window_Of(program.processId());
     if (window)
         x11.Ask_To_Close(window);
-    if (!program.waitForFinished(15000))
+    if (!program.waitForFinished(Hang_Guard_ms))
         program.kill();
     program.waitForFinished(5000);
     return shot;
@@ -174,7 +176,7 @@ TEST(EndToEnd, CaptionReadsTheVersionOfAProgramInAFolderWhoseNameIsNoUtf8) {
             return (caption = Text_Property(x11, window, "WM_NAME")) == "Uxmar 1.8.0.0";
         })) << caption;
         x11.Ask_To_Close(window);
-        EXPECT_EQ(program.Wait(15), 0);
+        EXPECT_EQ(program.Wait(Hang_Guard_s), 0);
     }
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
@@ -399,7 +401,7 @@ void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, QProcess& w
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     window_manager.setProcessEnvironment(Program_Environment(x11));
     window_manager.start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
     ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     ASSERT_TRUE(Wait_For([&] {
@@ -446,7 +448,7 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     Free_Globals();
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
     window_manager.terminate();
     if (!window_manager.waitForFinished(5000))
@@ -516,7 +518,7 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     })) << "the window did not take its place within the frame";
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -593,7 +595,7 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
                          << corner.y() - form_top << ", not at 339,167";
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
     window_manager.terminate();
     if (!window_manager.waitForFinished(5000))
@@ -632,7 +634,7 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
                         << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
