@@ -8,9 +8,7 @@
 
 #include <QDir>
 #include <QProcess>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -48,7 +46,8 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
 
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     // Centred on the window's outer size; its OK button at 133, 416 inside it, 89 x 33.

@@ -22,7 +22,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -567,7 +566,8 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     const QString id = QString::number(window);
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     // The form's client area begins below the menu bar, where the picture panel's bevel is the
@@ -618,7 +618,8 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
     ASSERT_TRUE(look.Ping_Twice());
     Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     const QPoint stored((1282 - 345) / 2, (1048 - 473) / 2);
