@@ -101,7 +101,8 @@ TEST_F(Swing_Close, CloseBoxDuringASwingEndsTheProgramWithoutAStop) {
     watch->Restart_Frames();
     x11.Ask_To_Close(window);
     // The swing ends after the wait of its current frame; a stop would draw its frames first.
-    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
+        << "still running after " << watch->Frames() << " frames";
     const long frames = watch->Frames();
     std::cout << "[ uxmar    ] frames drawn after the close during a swing: " << frames << "\n";
     EXPECT_LT(frames, Stop_Frames);
@@ -124,7 +125,8 @@ TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
     Save(x11.Grab(), "uxmar_stopping_after_close.png");
 
     // Then the stop plays out before the program ends.
-    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
+        << "still running after " << watch->Frames() << " frames";
     const long frames = watch->Frames();
     std::cout << "[ uxmar    ] frames drawn from the stop's click to the end, closed meanwhile: "
               << frames << " (" << by_close << " by the close)\n";
