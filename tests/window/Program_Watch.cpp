@@ -42,6 +42,8 @@ Program_Watch::Program_Watch(const X11_Session& x11, std::uint32_t window, QRect
     // The answers to pings go to the root window, for the clients that watch its structure.
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(m_c, m_root, XCB_CW_EVENT_MASK, &mask);
+    // And the window's own unmapping tells that the program let it go.
+    xcb_change_window_attributes(m_c, window, XCB_CW_EVENT_MASK, &mask);
     Restart_Frames();
 }
 
@@ -61,6 +63,10 @@ void Program_Watch::Take_In_Events() {
             const auto* d = reinterpret_cast<const xcb_damage_notify_event_t*>(e);
             m_frames +=
                 m_area.intersects(QRect(d->area.x, d->area.y, d->area.width, d->area.height));
+        } else if (kind == XCB_UNMAP_NOTIFY || kind == XCB_DESTROY_NOTIFY) {
+            // Both events lead with the window they report on, after the one they went to.
+            const auto* u = reinterpret_cast<const xcb_unmap_notify_event_t*>(e);
+            m_window_gone = m_window_gone || u->window == m_window;
         } else if (kind == XCB_CLIENT_MESSAGE) {
             const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
             if (m->window == m_root && m->data.data32[2] == m_window)
@@ -98,8 +104,9 @@ bool Program_Watch::Ping_Twice() {
         xcb_flush(m_c);
         if (!Wait_For([&] {
                 Take_In_Events();
-                return m_answered >= token;
-            }))
+                return m_answered >= token || m_window_gone;
+            }) ||
+            m_answered < token)
             return false;
     }
     return true;

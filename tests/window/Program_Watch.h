@@ -29,9 +29,9 @@ public:
     // Counts from zero again, after what the server has carried out by now.
     void Restart_Frames();
 
-    // Pings the program twice and waits for its answers (the wait only guards against a hang).
-    // A program answers a ping as it reads it, and has handled every event before the first
-    // ping when it reads the second.
+    // Pings the program twice and waits for its answers (the wait only guards against a hang);
+    // false at once when its window goes first. A program answers a ping as it reads it, and has
+    // handled every event before the first ping when it reads the second.
     bool Ping_Twice();
 
 private:
@@ -44,5 +44,6 @@ private:
     long m_frames{0};
     std::uint32_t m_last_ping{0};
     std::uint32_t m_answered{0};
+    bool m_window_gone{false};
     std::string m_failure;
 };

@@ -118,7 +118,7 @@ TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
 
     // The program has taken the close in while the stop had drawn a few of its frames, and
     // still runs.
-    ASSERT_TRUE(watch->Ping_Twice()) << "the program did not answer";
+    ASSERT_TRUE(watch->Ping_Twice()) << "the program let its window go, or did not answer";
     const long by_close = watch->Frames();
     EXPECT_LT(by_close, Stop_Frames);
     EXPECT_EQ(program.state(), QProcess::Running);
