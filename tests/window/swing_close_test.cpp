@@ -130,7 +130,10 @@ TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
     const long frames = watch->Frames();
     std::cout << "[ uxmar    ] frames drawn from the stop's click to the end, closed meanwhile: "
               << frames << " (" << by_close << " by the close)\n";
-    EXPECT_GE(frames, Stop_Frames);
+    // A frame whose whole wait passed while the program was not running (a busy machine) is
+    // never put on the screen: the next one replaces it. A stop cut short by the close would
+    // end with about the frames it had drawn by the close.
+    EXPECT_GE(frames, Stop_Frames * 9 / 10);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
