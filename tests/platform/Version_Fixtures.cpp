@@ -1,5 +1,7 @@
 #include "Version_Fixtures.h"
 
+#include "Hang_Guard.h"
+
 #include <QFile>
 #include <QProcess>
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace {
 void Run_Objcopy(const QStringList& arguments) {
     QProcess objcopy;
     objcopy.start(QStringLiteral(UXMAR_OBJCOPY), arguments);
-    if (!objcopy.waitForFinished(30000) || objcopy.exitStatus() != QProcess::NormalExit ||
+    if (!objcopy.waitForFinished(Hang_Guard_ms) || objcopy.exitStatus() != QProcess::NormalExit ||
         objcopy.exitCode() != 0)
         throw std::runtime_error("objcopy failed: " + objcopy.readAllStandardError().toStdString());
 }

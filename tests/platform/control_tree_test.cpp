@@ -1,3 +1,4 @@
+#include "Hang_Guard.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TPanel.h"
@@ -49,7 +50,7 @@ TEST(Docking, BottomThenRightThenClientInsideTheBevel) {
 
     form.Window()->resize(1016, 749);
     form.Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     EXPECT_EQ(form.ClientWidth(), 1016);
     EXPECT_EQ(Bounds_Of(bttm), (Bounds{0, 715, 1016, 34}));
     EXPECT_EQ(Bounds_Of(rght), (Bounds{772, 0, 244, 715}));
@@ -111,7 +112,7 @@ TEST(CheckBox, UserClickAndSpaceToggleAndFireClickThenMouseUpSeesTheNewState) {
     };
     form.Window()->resize(200, 100);
     form.Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
 
     QTest::mouseClick(box->Widget(), Qt::LeftButton, {}, QPoint(5, 10));
     EXPECT_TRUE(box->Checked());

@@ -1,3 +1,4 @@
+#include "Hang_Guard.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TForm.h"
 #include "platform/widgets/TLabel.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         form.Window()->resize(400, 300);
         form.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     }
     TForm form;
 };
@@ -486,7 +487,7 @@ QImage Drop_Down(TForm& form, bool radio) {
     entries[0]->SetChecked(true);
     QMenu* drop_down = top->Menu();
     drop_down->popup(QPoint(0, 0));
-    if (!QTest::qWaitForWindowExposed(drop_down))
+    if (!QTest::qWaitForWindowExposed(drop_down, Hang_Guard_ms))
         return {};
     QImage shot = drop_down->grab().toImage();
     drop_down->hide();

@@ -1,6 +1,7 @@
 // The form as a window: outer bounds, window state, and its resize, activate, close and wheel
 // events.
 
+#include "Hang_Guard.h"
 #include "platform/system/Font_Substitutes.h"
 #include "platform/widgets/TApplication.h"
 #include "platform/widgets/TForm.h"
@@ -55,7 +56,7 @@ TEST(Form, ResizeRunsOnlyOnceShownAndSeesTheNewClientArea) {
     EXPECT_EQ(resizes, 0);
 
     form.Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     EXPECT_GE(resizes, 1);
     EXPECT_EQ(seen, QSize(form.ClientWidth(), form.ClientHeight()));
 
@@ -71,7 +72,7 @@ TEST(Form, ShowMaximizedFillsTheAvailableScreenArea) {
     TForm form;
     form.SetBounds(231, 141, 300, 200);
     form.Show_Maximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     QApplication::processEvents();
     EXPECT_TRUE(form.Visible());
     EXPECT_EQ(form.WindowState(), TWindowState::wsMaximized);
@@ -104,7 +105,7 @@ TEST(Form, CloseAsksTheHandlerAndClosingTheMainFormEndsTheApplication) {
     TForm* main_form = nullptr;
     app.CreateForm(main_form);
     main_form->Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_form->Window(), Hang_Guard_ms));
 
     TCloseAction answer = TCloseAction::caNone;
     int closes = 0;
@@ -147,7 +148,7 @@ protected:
         bar->SetMax(100);
         bar->SetPosition(50);
         form.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     }
     // A turn of the wheel over the middle of the scroll bar, as the window receives it.
     void Turn(QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier,

@@ -2,6 +2,7 @@
 // an image holds the mouse from a left press to the release, hidden images take no mouse
 // events, and a check box reports every release after it has handled the release itself.
 
+#include "Hang_Guard.h"
 #include "Real_Input.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TForm.h"
@@ -41,7 +42,7 @@ protected:
         box->SetBounds(340, 20, 100, 20);
         box->SetCaption("Swing1");
         form.Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window(), Hang_Guard_ms));
     }
 
     struct Move {

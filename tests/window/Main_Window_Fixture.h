@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Default_Locale_Guard.h"
+#include "Hang_Guard.h"
 #include "Redraw_Counter.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 #include "platform/widgets/TApplication.h"
@@ -39,7 +40,7 @@ protected:
     void Show_With_Client(int width, int height) {
         form->SetWindowState(TWindowState::wsNormal);
         form->Window()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window(), Hang_Guard_ms));
         Set_Client(width, height);
     }
     void Set_Client(int width, int height) {

@@ -39,7 +39,7 @@ QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList&
     QProcess p;
     p.setProcessEnvironment(Program_Environment(x11));
     p.start(tool, arguments);
-    if (!p.waitForFinished(10000))
+    if (!p.waitForFinished(Hang_Guard_ms))
         return {};
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
@@ -49,5 +49,5 @@ bool Start_On(const X11_Session& x11, QProcess& program, const QString& exe,
     program.setProcessEnvironment(Program_Environment(x11));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(exe, arguments);
-    return program.waitForStarted(10000);
+    return program.waitForStarted(Hang_Guard_ms);
 }

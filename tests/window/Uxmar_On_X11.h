@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hang_Guard.h"
 #include "X11_Session.h"
 
 #include <QImage>
@@ -25,16 +26,17 @@ bool Is(QRgb p, int r, int g, int b);
 int Client_Top(const QImage& shot);
 
 // Starts a program on the session's display, its error output passed through; false when it
-// did not start within ten seconds.
+// did not start (or hung).
 bool Start_On(const X11_Session& x11, QProcess& program, const QString& exe,
               const QStringList& arguments = {});
 
 // Runs an X client tool on the session's display and returns what it printed; empty when it
-// did not finish within ten seconds.
+// did not finish (or hung).
 QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList& arguments);
 
-// Polls until the condition holds or the time is up.
-template <typename Condition> bool Wait_For(Condition holds, int seconds = 20) {
+// Polls until the condition holds; false when it has not held for `seconds`, by default only a
+// guard against a hang.
+template <typename Condition> bool Wait_For(Condition holds, int seconds = Hang_Guard_s) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         if (holds())

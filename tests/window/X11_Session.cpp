@@ -1,6 +1,7 @@
 #include "X11_Session.h"
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 
 #include <QStandardPaths>
 #include <cstdlib>
@@ -79,7 +80,7 @@ void X11_Session::Start() {
                   << QStringLiteral("%1x%2x24").arg(m_second_width).arg(m_second_height);
     m_server.start(xvfb, arguments);
     QByteArray number;
-    while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+    while (!number.contains('\n') && m_server.waitForReadyRead(Hang_Guard_ms))
         number += m_server.readAllStandardOutput();
     if (!number.contains('\n')) {
         m_failure = "Xvfb did not start";

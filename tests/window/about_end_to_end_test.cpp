@@ -4,12 +4,12 @@
 
 #include "Deep_Folder.h"
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QDir>
 #include <QProcess>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -50,7 +50,8 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
 
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     // Centred on the window's outer size; its OK button at 133, 416 inside it, 89 x 33.
@@ -83,7 +84,7 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     })) << "the about panel did not hide";
 
     x11.Ask_To_Close(window);
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -107,10 +108,9 @@ TEST(EndToEnd, CaptionReadsTheFileVersionOfAProgramDeeperThanAnyPath) {
 
     // The waits only guard against a hang: a sanitized program on a busy machine has taken
     // over 18 s to its first frame.
-    constexpr int Hang_Seconds = 120;
     std::uint32_t window = 0;
     ASSERT_TRUE(
-        Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }, Hang_Seconds));
+        Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }, Hang_Guard_s));
     // The stored caption "Uxmar" until the activation appends the version and a space before it.
     QString name;
     EXPECT_TRUE(Wait_For(
@@ -118,12 +118,12 @@ TEST(EndToEnd, CaptionReadsTheFileVersionOfAProgramDeeperThanAnyPath) {
             name = Run_Tool(x11, "xprop", {"-id", QString::number(window), "WM_NAME"});
             return name.startsWith(QStringLiteral("WM_NAME(STRING) = \"Uxmar "));
         },
-        Hang_Seconds))
+        Hang_Guard_s))
         << name.toStdString();
     EXPECT_EQ(name.toStdString(), "WM_NAME(STRING) = \"Uxmar 1.8.0.0\"");
 
     x11.Ask_To_Close(window);
-    ASSERT_TRUE(program.waitForFinished(Hang_Seconds * 1000));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 

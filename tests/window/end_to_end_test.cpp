@@ -2,6 +2,7 @@
 // against the catalogue, and closes the window the way a window manager's close box does.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Orion_On_Screen.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
@@ -55,12 +56,12 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
 
     const auto start = std::chrono::steady_clock::now();
     program.start(QStringLiteral(UXMAR_EXE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
 
     QImage shot;
     Frame_Check check;
     double first_frame_ms = -1;
-    const auto deadline = start + std::chrono::seconds(30);
+    const auto deadline = start + std::chrono::seconds(Hang_Guard_s);
     while (std::chrono::steady_clock::now() < deadline) {
         shot = x11.Grab();
         check = Check_Orion(shot);
@@ -140,7 +141,7 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
 
     // The close box, through the window system; the program ends of itself with exit code 0.
     x11.Ask_To_Close(window);
-    ASSERT_TRUE(program.waitForFinished(15000));
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     Free_Globals();

@@ -3,6 +3,7 @@
 // about panel is centred on the window, and a program on the second of two X screens.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Look.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
 
-// Hang guard only: a sanitized program on a busy machine has taken over 20 s to its first frame.
-constexpr int Hang_Guard_Seconds = 90;
-
 std::string Sides(const std::vector<std::uint32_t>& frame) {
     std::string text;
     for (std::uint32_t side : frame)
@@ -38,7 +36,7 @@ std::string Sides(const std::vector<std::uint32_t>& frame) {
 // Closes the program as a window manager's close box does; it ends with 0.
 void Close(const X11_Session& x11, QProcess& program, xcb_window_t window) {
     x11.Ask_To_Close(window);
-    if (!program.waitForFinished(Hang_Guard_Seconds * 1000))
+    if (!program.waitForFinished(Hang_Guard_ms))
         program.kill();
     program.waitForFinished(5000);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -69,8 +67,8 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
     window_manager.setProcessEnvironment(Program_Environment(x11));
     window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
                          {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(10000));
-    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); }, Hang_Guard_Seconds))
+    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
+    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); }, Hang_Guard_s))
         << "openbox did not start";
 
     for (int round = 1; round <= Rounds && !HasFailure(); ++round) {
@@ -85,7 +83,7 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
                 return window != 0 && look.Maximized(window) &&
                        look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
             },
-            Hang_Guard_Seconds))
+            Hang_Guard_s))
             << "round " << round << ": the window did not open maximised";
         // The program has taken in the maximised window, as it has when a user restores it.
         look.Watch(window);
@@ -102,8 +100,7 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
         // The program has handled the restore and the frames written during it, and then those
         // written after.
         const bool restored =
-            Wait_For([&] { return !look.Maximized(window); }, Hang_Guard_Seconds) &&
-            look.Ping_Twice();
+            Wait_For([&] { return !look.Maximized(window); }, Hang_Guard_s) && look.Ping_Twice();
         stop = true;
         writing.join();
         const bool answered = look.Ping_Twice();
@@ -135,7 +132,7 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(UXMAR_EXE));
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
 
     // Without a window manager the program maximises its window itself, on its own screen.
     const auto pid = static_cast<std::uint32_t>(program.processId());
@@ -146,7 +143,7 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
             return window != 0 && look.Maximized(window) &&
                    look.Client_Rect(window) == QRect(0, 0, 800, 600);
         },
-        Hang_Guard_Seconds))
+        Hang_Guard_s))
         << "the window did not open maximised on the second screen";
     look.Watch(window);
     ASSERT_TRUE(look.Ping_Twice());
@@ -157,7 +154,7 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     look.Set_Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, {});
     const QRect restored(40, 30, 800, 600);
     look.Configure(window, restored);
-    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }, Hang_Guard_Seconds));
+    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }, Hang_Guard_s));
     ASSERT_TRUE(look.Ping_Twice());
     look.Configured();
 
@@ -180,7 +177,7 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
                 moves += " " + Text(r);
             return look.Client_Rect(window) == placed;
         },
-        Hang_Guard_Seconds))
+        Hang_Guard_s))
         << "the window did not take its place within the frame; it was given" << moves;
 
     Close(x11, program, window);
@@ -197,8 +194,8 @@ TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItsel
     window_manager.setProcessEnvironment(Program_Environment(x11));
     window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
                          {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(10000));
-    ASSERT_TRUE(Wait_For([&] { return first_look.Window_Manager_Up(); }, Hang_Guard_Seconds))
+    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
+    ASSERT_TRUE(Wait_For([&] { return first_look.Window_Manager_Up(); }, Hang_Guard_s))
         << "openbox did not start";
 
     const std::string second = x11.Display() + ".1";
@@ -210,10 +207,10 @@ TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItsel
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(UXMAR_EXE));
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For([&] { return (window = look.Client_Of(pid)) != 0; }, Hang_Guard_Seconds))
+    ASSERT_TRUE(Wait_For([&] { return (window = look.Client_Of(pid)) != 0; }, Hang_Guard_s))
         << "the window did not open on the second screen";
     // Once it answers, it has placed itself as it will stay.
     look.Watch(window);
@@ -240,7 +237,7 @@ TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWea
             window = look.Client_Of(pid);
             return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
         },
-        Hang_Guard_Seconds));
+        Hang_Guard_s));
     // 1200 pixels across fit the screen, not the stored width of 1024: no frame is known, and
     // the outer size is the client area's, 1280 x 1024.
     look.Watch(window);
@@ -249,7 +246,7 @@ TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWea
     // Help menu (Alt+H), and once it is open its version entry.
     const QString id = QString::number(window);
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(pid) != 0; }, Hang_Guard_Seconds));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(pid) != 0; }, Hang_Guard_s));
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     const QPoint stored((Screen_W - 345) / 2, (Screen_H - 473) / 2);
@@ -263,7 +260,7 @@ TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWea
             corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
             return form_top > 0 && corner == QPoint(0, form_top) + stored;
         },
-        Hang_Guard_Seconds);
+        Hang_Guard_s);
     EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
                         << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
     Close(x11, program, window);

@@ -5,6 +5,11 @@
 // count and in time; then every running swing is stopped and played out. Run under
 // AddressSanitizer and UBSan by the sanitizer pass: no crash, no leak, no undefined behaviour.
 //
+// The time bound only keeps the run short: the test runs the program's start-up, which lowers
+// the process to idle priority, so on a busy machine far fewer events come within it. What the
+// test checks holds for any number of events: the first event starts a swing, the first two
+// resizes go to the extreme sizes, and every resize is checked where it happens.
+//
 // UXMAR_SOAK_SEED and UXMAR_SOAK_EVENTS replace the fixed seed and the event count.
 
 #include "Interaction_Fixture.h"
@@ -23,6 +28,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QSize>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -30,7 +36,9 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +47,7 @@ using Clock = std::chrono::steady_clock;
 // A swing box click nests a call while anything runs; the soak keeps the depth moderate so that
 // the stops it leaves behind play out in reasonable time (the bound itself has its own test).
 constexpr int Soak_Nesting = 8;
+// Decides no verdict (see above).
 constexpr auto Random_Phase_Limit = std::chrono::seconds(60);
 
 unsigned Env_Or(const char* name, unsigned fallback) {
@@ -150,6 +159,13 @@ protected:
 
     void Random_Event() {
         --budget;
+        if (!swing_opened) {
+            // From the first event on, the events land inside a swing's waits.
+            swing_opened = true;
+            ++counts["swing left click"];
+            Real_Input::Click(form->CheckBox_Swing1->Widget(), {8, 10});
+            return;
+        }
         const int r = Uniform(0, 99);
         if (r < 30)
             Move();
@@ -262,16 +278,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // The first two resizes go to 1 x 1 and to 4000 x 2000, later ones to those now and then.
     void Resize() {
-        ++counts["resize"];
-        const int r = Uniform(0, 9);
-        if (r == 0)
-            Resize_Client(1, 1);
-        else if (r == 1)
-            Resize_Client(4000, 2000);
-        else
-            Resize_Client(Uniform(1, 2000), Uniform(1, 1200));
-        sizes_seen.insert({form->ClientWidth(), form->ClientHeight()});
+        const int nth = ++counts["resize"];
+        const int r = nth <= 2 ? nth - 1 : Uniform(0, 9);
+        QSize asked(1, 1);
+        if (r == 1)
+            asked = QSize(4000, 2000);
+        else if (r > 1)
+            asked = QSize(Uniform(1, 2000), Uniform(1, 1200));
+        Resize_Client(asked.width(), asked.height());
+        const QSize got(form->ClientWidth(), form->ClientHeight());
+        sizes_seen.insert({got.width(), got.height()});
+        if (got != asked && ++sizes_missed <= 5)
+            misses << " " << asked.width() << "x" << asked.height() << " came to " << got.width()
+                   << "x" << got.height() << ";";
     }
 
     // In an open drop-down: an entry, or Escape.
@@ -328,11 +349,14 @@ protected:
     Qt::MouseButtons held;
     bool step_pending{false};
     bool wound_down{false};
+    bool swing_opened{false};
     bool done{false};
     int max_nesting{0};
     int stops_to_wind_down{0};
     std::map<std::string, int> counts;
     std::set<std::pair<int, int>> sizes_seen;
+    int sizes_missed{0};
+    std::ostringstream misses; // the first few client sizes not reached
     QTimer popup_user;
 };
 
@@ -352,8 +376,8 @@ TEST_F(Soak, ThousandsOfRandomUserEventsInOneProcess) {
               << events << " events in " << random_s << " s, then " << wind_down_s
               << " s to play out the stops; " << Scripted_Clock::Frames().size()
               << " swing frames, deepest nesting " << max_nesting << ", " << sizes_seen.size()
-              << " window sizes, " << outside_warnings
-              << " events outside the window\n[ soak     ]";
+              << " window sizes (" << (sizes_seen.count({1, 1}) ? "1 x 1 among them" : "not 1 x 1")
+              << "), " << outside_warnings << " events outside the window\n[ soak     ]";
     for (const auto& [what, n] : counts)
         std::cout << " " << what << " " << n << ";";
     std::cout << "\n";
@@ -361,8 +385,12 @@ TEST_F(Soak, ThousandsOfRandomUserEventsInOneProcess) {
     RecordProperty("swing_frames", static_cast<int>(Scripted_Clock::Frames().size()));
 
     EXPECT_EQ(Swing_Nesting(), 0);
-    EXPECT_GT(Scripted_Clock::Frames().size(), 0u) << "the swing never ran";
-    EXPECT_TRUE(sizes_seen.count({1, 1}) || counts["resize"] < 10);
+    // The first event, a click on the swing box, started a swing: the first frame is a swing's.
+    const std::vector<Scripted_Clock::Frame>& frames = Scripted_Clock::Frames();
+    EXPECT_TRUE(!frames.empty() && !frames.front().Stopping)
+        << "the first click on the swing box started no swing";
+    EXPECT_EQ(sizes_missed, 0) << "client areas that did not come to the size dragged to:"
+                               << misses.str();
 
     // The window still works and agrees with itself.
     Real_Input::Click(form->Button_Alle->Widget());

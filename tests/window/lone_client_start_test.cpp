@@ -4,6 +4,7 @@
 // its own to its server, so there the order could not show.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 
 #include <QProcess>
@@ -33,7 +34,7 @@ public:
                    QStringLiteral("2"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")});
         QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
+        while (!number.contains('\n') && m_server.waitForReadyRead(Hang_Guard_ms))
             number += m_server.readAllStandardOutput();
         if (!number.contains('\n')) {
             m_failure = "Xvfb did not start";
@@ -134,14 +135,15 @@ TEST(LoneClient, ProgramStartsWithoutLeavingTheServerAlone) {
         SCOPED_TRACE("start " + std::to_string(start));
         // No client of an earlier start may remain. (The waits here guard against a hang alone,
         // and are generous for a sanitized program on a busy machine.)
-        ASSERT_TRUE(Wait_For([&] { return Account(server.Audit(), 0, 0).Open.empty(); }, 60))
+        ASSERT_TRUE(
+            Wait_For([&] { return Account(server.Audit(), 0, 0).Open.empty(); }, Hang_Guard_s))
             << Lines(server.Audit(), 0);
         const int from = int(server.Audit().size());
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(UXMAR_EXE), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
         const qint64 pid = program.processId();
         // The probe's connection and Qt's; the test connects to nothing before both are there.
         ASSERT_TRUE(Wait_For(
@@ -149,7 +151,7 @@ TEST(LoneClient, ProgramStartsWithoutLeavingTheServerAlone) {
                 return Account(server.Audit(), from, pid).Connections_Of_Program >= 2 ||
                        Ended(program);
             },
-            60));
+            Hang_Guard_s));
         EXPECT_FALSE(Account(server.Audit(), from, pid).Left_Alone)
             << "the server was left without a client while the program started:\n"
             << Lines(server.Audit(), from);
@@ -162,14 +164,15 @@ TEST(LoneClient, ProgramStartsWithoutLeavingTheServerAlone) {
                 search.start(QStringLiteral("xdotool"),
                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--pid"), QString::number(pid)});
-                return search.waitForFinished(10000) && !search.readAllStandardOutput().isEmpty();
+                return search.waitForFinished(Hang_Guard_ms) &&
+                       !search.readAllStandardOutput().isEmpty();
             },
-            60);
+            Hang_Guard_s);
         EXPECT_TRUE(window) << "no window; the program "
                             << (Ended(program) ? "ended" : "still runs") << "\n"
                             << Lines(server.Audit(), from);
         program.terminate();
-        if (!program.waitForFinished(60000))
+        if (!program.waitForFinished(Hang_Guard_ms))
             program.kill();
         program.waitForFinished(10000);
     }

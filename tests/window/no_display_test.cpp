@@ -3,6 +3,7 @@
 // Qt has another platform to fall back on.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 #include "platform/system/Display_Check.h"
@@ -63,10 +64,9 @@ void Expect_One_Line_And_Status_One(const No_Display_Case& c, const QString& dis
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(UXMAR_EXE), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
-    // Guards against a hang alone: the program ends at once, a sanitized one on a busy machine
-    // within seconds.
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
+    // The program ends at once; the wait guards against a hang alone.
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
     // An abort or any other signal would be a crash exit, and a core dump where enabled.
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);

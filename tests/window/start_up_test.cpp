@@ -1,5 +1,6 @@
 // The main window right after start-up, and its 88 constellation boxes.
 
+#include "Hang_Guard.h"
 #include "Main_Window_Fixture.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TCheckBox.h"
@@ -145,7 +146,7 @@ TEST_F(Main_Window, EachRealChangeOfABoxRedrawsOnceAndNoChangeRedrawsNothing) {
 
     // A user's click toggles the box and redraws once; so does the space bar.
     form->Window()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window(), Hang_Guard_ms));
     Redraws = 0;
     auto* widget = static_cast<QCheckBox*>(CheckBox_Const[88]->Widget());
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, widget->height() / 2));
@@ -172,7 +173,7 @@ QWidget* Next_Tab_Stop(QWidget* w) {
 TEST_F(Main_Window, FocusStartsOnTheSwingBoxAndTabRunsThroughTheRightPanelThenTheBottom) {
     form->Window()->show();
     form->Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window(), Hang_Guard_ms));
     EXPECT_EQ(QApplication::focusWidget(), form->CheckBox_Swing1->Widget());
 
     // The stored tab order of the right panel, then its 88 boxes, then the bottom strip.
@@ -192,7 +193,7 @@ TEST_F(Main_Window, FocusStartsOnTheSwingBoxAndTabRunsThroughTheRightPanelThenTh
 TEST_F(Main_Window, TabRunsFromTheAboutButtonThroughTheVersionGridToTheRightPanel) {
     form->Window()->show();
     form->Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window(), Hang_Guard_ms));
     form->Version1->Click();
     QWidget* grid = form->StringGrid_VersionsInfo->Table();
     ASSERT_TRUE(grid->isVisible());

@@ -1,30 +1,27 @@
 // Closing the real program during a swing and during the damped stop, on a bare X server, with
 // the swing box clicked through the X test extension (xdotool) and the window closed as a
-// window manager's close box does it.
+// window manager's close box does it. Whether a stop played out is told by the frames the
+// program drew, as the X server counted them, not by the time it took: the program runs at idle
+// priority, and on a busy machine a frame may take any time.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
+#include "Program_Watch.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QDir>
 #include <QProcess>
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
+#include <memory>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
-// A stop draws 437 frames, each followed by a wait of at least 15 ms by the monotonic clock.
-constexpr double Stop_At_Least_ms = 437 * 15;
-
-double Ms_Since(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+// A stop draws 437 frames: its amplitude starts at 0.04 and shrinks by 1 % a frame down to
+// 0.0005.
+constexpr long Stop_Frames = 437;
 
 class Swing_Close : public ::testing::Test {
 protected:
@@ -32,18 +29,17 @@ protected:
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         // The first frame: the picture below the menu bar, with Orion's blue lines in it.
-        const auto deadline = Clock::now() + 30s;
-        while (Clock::now() < deadline && program.state() == QProcess::Running) {
+        ASSERT_TRUE(Wait_For([&] {
             const QImage shot = x11.Grab();
             client_top = Client_Top(shot);
-            if (client_top > 0 && Blue_In_Picture(shot) > 100)
-                break;
-            client_top = -1;
-            std::this_thread::sleep_for(10ms);
-        }
-        ASSERT_GT(client_top, 0) << "no first frame";
+            return (client_top > 0 && Blue_In_Picture(shot) > 100) ||
+                   program.state() != QProcess::Running;
+        }));
+        ASSERT_EQ(program.state(), QProcess::Running) << "ended before its first frame";
         window = x11.Window_Of(program.processId());
         ASSERT_NE(window, 0u);
+        watch = std::make_unique<Program_Watch>(x11, window, Picture());
+        ASSERT_EQ(watch->Failure(), "");
     }
     void TearDown() override {
         if (program.state() != QProcess::NotRunning) {
@@ -57,7 +53,7 @@ protected:
     }
     int Blue_In_Picture(const QImage& shot) const {
         int n = 0;
-        const QRect r(1, client_top + 1, Screen_W - 246, Screen_H - client_top - 36);
+        const QRect r = Picture();
         for (int y = r.top(); y <= r.bottom(); y += 2)
             for (int x = r.left(); x <= r.right(); x += 2)
                 n += Is(shot.pixel(x, y), 0, 0, 255);
@@ -72,20 +68,17 @@ protected:
         xdotool.start(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
                        QStringLiteral("click"), QStringLiteral("1")});
-        ASSERT_TRUE(xdotool.waitForFinished(10000));
+        ASSERT_TRUE(xdotool.waitForFinished(Hang_Guard_ms));
         ASSERT_EQ(xdotool.exitCode(), 0);
     }
 
-    // Whether the picture changes within `within`: the scene is rocking.
-    bool Animating(std::chrono::milliseconds within = 5000ms) {
-        const QImage first = x11.Grab().copy(Picture());
-        const auto deadline = Clock::now() + within;
-        while (Clock::now() < deadline) {
-            std::this_thread::sleep_for(30ms);
-            if (x11.Grab().copy(Picture()) != first)
-                return true;
-        }
-        return false;
+    // The swing box clicked until the picture is being redrawn frame after frame: the scene rocks.
+    void Start_Swing() {
+        watch->Restart_Frames();
+        Click_Swing_Box();
+        ASSERT_TRUE(
+            Wait_For([&] { return watch->Frames() >= 3 || program.state() != QProcess::Running; }));
+        ASSERT_EQ(program.state(), QProcess::Running);
     }
 
     void Save(const QImage& shot, const char* name) {
@@ -98,42 +91,49 @@ protected:
     QProcess program;
     int client_top{-1};
     std::uint32_t window{0};
+    std::unique_ptr<Program_Watch> watch;
 };
 
 TEST_F(Swing_Close, CloseBoxDuringASwingEndsTheProgramWithoutAStop) {
-    Click_Swing_Box();
-    ASSERT_TRUE(Animating()) << "the swing did not start";
+    Start_Swing();
     Save(x11.Grab(), "uxmar_swinging.png");
 
-    const auto closed = Clock::now();
+    watch->Restart_Frames();
     x11.Ask_To_Close(window);
-    // The swing ends after the wait of its current frame; a stop would keep the program
-    // running for at least 437 frames of 15 ms.
-    ASSERT_TRUE(program.waitForFinished(30000));
-    const double ms = Ms_Since(closed);
-    std::cout << "[ uxmar    ] close during a swing to exit: " << ms << " ms\n";
-    EXPECT_LT(ms, Stop_At_Least_ms);
+    // The swing ends after the wait of its current frame; a stop would draw its frames first.
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
+        << "still running after " << watch->Frames() << " frames";
+    const long frames = watch->Frames();
+    std::cout << "[ uxmar    ] frames drawn after the close during a swing: " << frames << "\n";
+    EXPECT_LT(frames, Stop_Frames);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
-    Click_Swing_Box();
-    ASSERT_TRUE(Animating()) << "the swing did not start";
-    const auto stop_clicked = Clock::now();
+    Start_Swing();
+    watch->Restart_Frames();
     Click_Swing_Box(); // unchecks the box: the damped stop
     x11.Ask_To_Close(window);
 
-    // The window stays open and keeps rocking while the stop plays out.
-    std::this_thread::sleep_for(1s);
+    // The program has taken the close in while the stop had drawn a few of its frames, and
+    // still runs.
+    ASSERT_TRUE(watch->Ping_Twice()) << "the program let its window go, or did not answer";
+    const long by_close = watch->Frames();
+    EXPECT_LT(by_close, Stop_Frames);
     EXPECT_EQ(program.state(), QProcess::Running);
-    EXPECT_TRUE(Animating(2000ms)) << "the stop did not go on after the close";
     Save(x11.Grab(), "uxmar_stopping_after_close.png");
 
-    ASSERT_TRUE(program.waitForFinished(60000));
-    const double ms = Ms_Since(stop_clicked);
-    std::cout << "[ uxmar    ] stop clicked to exit, closed meanwhile: " << ms << " ms\n";
-    EXPECT_GE(ms, Stop_At_Least_ms);
+    // Then the stop plays out before the program ends.
+    ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
+        << "still running after " << watch->Frames() << " frames";
+    const long frames = watch->Frames();
+    std::cout << "[ uxmar    ] frames drawn from the stop's click to the end, closed meanwhile: "
+              << frames << " (" << by_close << " by the close)\n";
+    // A frame whose whole wait passed while the program was not running (a busy machine) is
+    // never put on the screen: the next one replaces it. A stop cut short by the close would
+    // end with about the frames it had drawn by the close.
+    EXPECT_GE(frames, Stop_Frames * 9 / 10);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }

@@ -4,6 +4,7 @@
 // in test-artifacts/.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
@@ -79,7 +80,7 @@ protected:
         if (window == 0)
             return;
         x11.Ask_To_Close(window);
-        ASSERT_TRUE(program.waitForFinished(15000));
+        ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms));
         EXPECT_EQ(program.exitCode(), 0);
     }
 

@@ -100,7 +100,9 @@ TEST(TickCount, SystemClockIsMonotonic) {
     std::uint32_t last = GetTickCount();
     for (int i = 0; i < 1000; ++i) {
         const std::uint32_t now = GetTickCount();
-        EXPECT_LT(static_cast<std::uint32_t>(now - last), 1000u); // never backwards
+        // Never backwards: a step back shows as a difference past half the counter's range. How
+        // far apart two readings lie is the machine's business.
+        EXPECT_LT(static_cast<std::uint32_t>(now - last), 0x80000000u);
         last = now;
     }
 }

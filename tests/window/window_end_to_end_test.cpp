@@ -3,6 +3,7 @@
 // restores it.
 
 #include "End_To_End_Skip.h"
+#include "Hang_Guard.h"
 #include "Orion_On_Screen.h"
 #include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
@@ -23,7 +24,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <utility>
 #include <vector>
 #include <xcb/xcb.h>
@@ -41,7 +41,8 @@ void Save_Artifact(const QImage& shot, const char* name) {
 
 // Runs the program with the arguments until the screen shows what `expected` looks for, and
 // closes it; the last screen it saw, and in `reached` whether that was the one looked for. The
-// wait is long: a sanitized program on a busy machine has taken over 20 s to its first frame.
+// wait only guards against a hang: a sanitized program on a busy machine has taken over 20 s to
+// its first frame.
 template <typename Expected>
 QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Expected expected,
                        bool& reached) {
@@ -54,11 +55,11 @@ QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Exp
         shot = x11.Grab();
         return expected(shot) || program.state() != QProcess::Running;
     };
-    reached = Wait_For(shown_or_ended, 60) && program.state() == QProcess::Running;
+    reached = Wait_For(shown_or_ended) && program.state() == QProcess::Running;
     const std::uint32_t window = x11.Window_Of(program.processId());
     if (window)
         x11.Ask_To_Close(window);
-    if (!program.waitForFinished(15000))
+    if (!program.waitForFinished(Hang_Guard_ms))
         program.kill();
     program.waitForFinished(5000);
     return shot;
@@ -176,7 +177,7 @@ TEST(EndToEnd, CaptionReadsTheVersionOfAProgramInAFolderWhoseNameIsNoUtf8) {
             return (caption = Text_Property(x11, window, "WM_NAME")) == "Uxmar 1.8.0.0";
         })) << caption;
         x11.Ask_To_Close(window);
-        EXPECT_EQ(program.Wait(15), 0);
+        EXPECT_EQ(program.Wait(Hang_Guard_s), 0);
     }
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
@@ -198,7 +199,7 @@ void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, QProcess& w
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     window_manager.setProcessEnvironment(Program_Environment(x11));
     window_manager.start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(10000));
+    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
     ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     ASSERT_TRUE(Wait_For([&] {
@@ -245,7 +246,7 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     Free_Globals();
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
     window_manager.terminate();
     if (!window_manager.waitForFinished(5000))
@@ -320,7 +321,7 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     })) << "the window did not take its place within the frame";
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
@@ -349,7 +350,8 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     const QString id = QString::number(window);
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     // The form's client area begins below the menu bar, where the picture panel's bevel is the
@@ -377,7 +379,7 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
                          << corner.y() - form_top << ", not at 339,167";
 
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
     window_manager.terminate();
     if (!window_manager.waitForFinished(5000))
@@ -400,7 +402,8 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
     ASSERT_TRUE(look.Ping_Twice());
     Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+h"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     const QPoint stored((1282 - 345) / 2, (1048 - 473) / 2);
@@ -416,7 +419,7 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
                         << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
     x11.Ask_To_Close(window);
-    EXPECT_TRUE(program.waitForFinished(15000));
+    EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
 }
 
