@@ -4,6 +4,7 @@
 
 #include "End_To_End_Skip.h"
 #include "Hang_Guard.h"
+#include "Openbox_On_X11.h"
 #include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Look.h"
@@ -11,7 +12,6 @@
 
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +25,16 @@ namespace {
 
 constexpr int Screen_W = 1280;
 constexpr int Screen_H = 1024;
+
+// Starts the program on the session with another display name, the second screen's say.
+bool Start_On_Display(const X11_Session& x11, const std::string& display, QProcess& program) {
+    QProcessEnvironment environment = Program_Environment(x11);
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(UXMAR_EXE));
+    return program.waitForStarted(Hang_Guard_ms);
+}
 
 std::string Sides(const std::vector<std::uint32_t>& frame) {
     std::string text;
@@ -63,13 +73,8 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
     END_TO_END_NEEDS(x11.Missing({"openbox"}));
     X11_Look look(x11);
     X11_Look writer(x11); // the other client, on a connection of its own
-    QProcess window_manager;
-    window_manager.setProcessEnvironment(Program_Environment(x11));
-    window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
-                         {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
-    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); }, Hang_Guard_s))
-        << "openbox did not start";
+    const Openbox_On_X11 openbox(x11);
+    ASSERT_TRUE(openbox.Up()) << "openbox did not start";
 
     for (int round = 1; round <= Rounds && !HasFailure(); ++round) {
         const std::vector<std::uint32_t>& frame = Unwearable[round % std::size(Unwearable)];
@@ -115,10 +120,6 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
             << Text(client);
         Close(x11, program, window);
     }
-
-    window_manager.terminate();
-    if (!window_manager.waitForFinished(5000))
-        window_manager.kill();
 }
 
 TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameCheckedAgainstThatScreen) {
@@ -127,12 +128,7 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     const std::string second = x11.Display() + ".1";
     X11_Look look(second);
     QProcess program;
-    QProcessEnvironment environment = Program_Environment(x11);
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(second));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(UXMAR_EXE));
-    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
+    ASSERT_TRUE(Start_On_Display(x11, second, program));
 
     // Without a window manager the program maximises its window itself, on its own screen.
     const auto pid = static_cast<std::uint32_t>(program.processId());
@@ -189,25 +185,14 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
 TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItself) {
     X11_Session x11(Screen_W, Screen_H, 800, 600);
     END_TO_END_NEEDS(x11.Missing({"openbox"}));
-    X11_Look first_look(x11);
-    QProcess window_manager;
-    window_manager.setProcessEnvironment(Program_Environment(x11));
-    window_manager.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
-                         {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
-    ASSERT_TRUE(Wait_For([&] { return first_look.Window_Manager_Up(); }, Hang_Guard_s))
-        << "openbox did not start";
+    const Openbox_On_X11 openbox(x11);
+    ASSERT_TRUE(openbox.Up()) << "openbox did not start";
 
     const std::string second = x11.Display() + ".1";
     X11_Look look(second);
     ASSERT_FALSE(look.Window_Manager_Up()) << "openbox took the second screen as well";
     QProcess program;
-    QProcessEnvironment environment = Program_Environment(x11);
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(second));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(UXMAR_EXE));
-    ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
+    ASSERT_TRUE(Start_On_Display(x11, second, program));
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
     ASSERT_TRUE(Wait_For([&] { return (window = look.Client_Of(pid)) != 0; }, Hang_Guard_s))
@@ -219,9 +204,6 @@ TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItsel
         << "the window did not take the whole of its screen";
 
     Close(x11, program, window);
-    window_manager.terminate();
-    if (!window_manager.waitForFinished(5000))
-        window_manager.kill();
 }
 
 TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWearTheFrame) {

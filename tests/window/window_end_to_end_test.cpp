@@ -4,6 +4,7 @@
 
 #include "End_To_End_Skip.h"
 #include "Hang_Guard.h"
+#include "Openbox_On_X11.h"
 #include "Orion_On_Screen.h"
 #include "Panel_Corner.h"
 #include "Uxmar_On_X11.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -194,13 +194,9 @@ bool Outer_Comes_To(const X11_Look& look, xcb_window_t w, bool maximized, const 
 }
 
 // Openbox on the session, then the program, until its window stands maximised and framed.
-void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, QProcess& window_manager,
+void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, const Openbox_On_X11& openbox,
                                    QProcess& program, xcb_window_t& window) {
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    window_manager.setProcessEnvironment(Program_Environment(x11));
-    window_manager.start(openbox, {QStringLiteral("--sm-disable")});
-    ASSERT_TRUE(window_manager.waitForStarted(Hang_Guard_ms));
-    ASSERT_TRUE(Wait_For([&] { return look.Window_Manager_Up(); })) << "openbox did not start";
+    ASSERT_TRUE(openbox.Up()) << "openbox did not start";
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     ASSERT_TRUE(Wait_For([&] {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
@@ -212,10 +208,10 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     X11_Session x11(Screen_W, Screen_H);
     END_TO_END_NEEDS(x11.Missing({"openbox"}));
     X11_Look look(x11);
-    QProcess window_manager;
+    const Openbox_On_X11 openbox(x11);
     QProcess program;
     xcb_window_t window = 0;
-    Start_Maximised_Under_Openbox(x11, look, window_manager, program, window);
+    Start_Maximised_Under_Openbox(x11, look, openbox, program, window);
     if (::testing::Test::HasFatalFailure())
         return;
     const QRect screen(0, 0, Screen_W, Screen_H);
@@ -248,9 +244,6 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
     x11.Ask_To_Close(window);
     EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
-    window_manager.terminate();
-    if (!window_manager.waitForFinished(5000))
-        window_manager.kill();
 }
 
 // The frame extents as the tests write them: left, right, top, bottom.
@@ -329,10 +322,10 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
     X11_Session x11(Screen_W, Screen_H);
     END_TO_END_NEEDS(x11.Missing({"openbox", "xdotool"}));
     X11_Look look(x11);
-    QProcess window_manager;
+    const Openbox_On_X11 openbox(x11);
     QProcess program;
     xcb_window_t window = 0;
-    Start_Maximised_Under_Openbox(x11, look, window_manager, program, window);
+    Start_Maximised_Under_Openbox(x11, look, openbox, program, window);
     if (::testing::Test::HasFatalFailure())
         return;
     // The program has taken the maximised window in (the first restore comes after that, as
@@ -381,9 +374,6 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
     x11.Ask_To_Close(window);
     EXPECT_TRUE(program.waitForFinished(Hang_Guard_ms));
     EXPECT_EQ(program.exitCode(), 0);
-    window_manager.terminate();
-    if (!window_manager.waitForFinished(5000))
-        window_manager.kill();
 }
 
 TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
