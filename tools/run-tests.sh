@@ -24,7 +24,10 @@ cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+# CTest's limit per test only ends a hang: the program runs at idle priority, and beside work at
+# normal priority a sanitized end-to-end test that takes a minute on a quiet machine has taken
+# several.
+ctest --output-on-failure -j "$(nproc)" --timeout 1800 || status=$?
 
 # End-to-end tests skip on a machine without Xvfb, xdotool or xcb (under CI they fail instead);
 # a skip is not to be missed in a green run.
