@@ -65,8 +65,11 @@ const std::vector<std::uint32_t> Unwearable[] = {
 
 // Each round starts the program maximised under openbox and restores it the first time, which
 // gives it the stored outer size within the restored frame; meanwhile another client states one
-// of the frames above again and again, racing openbox's own statement of the frame.
-constexpr int Rounds = 20;
+// of the frames above again and again, racing openbox's own statement of the frame. Frames that
+// were taken unchecked lost the window in every round of 20; each round floods the program with
+// property changes, which a sanitized program at idle priority beside busy processes took 80 s
+// to work through, so eight rounds keep the test within CTest's limit on a busy machine.
+constexpr int Rounds = 8;
 
 TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWindowAway) {
     X11_Session x11(Screen_W, Screen_H);
