@@ -1,5 +1,6 @@
 #include "Program_Watch.h"
 
+#include "Send_Ping.h"
 #include "Uxmar_On_X11.h"
 
 #include <algorithm>
@@ -91,17 +92,7 @@ bool Program_Watch::Ping_Twice() {
         return false;
     for (int i = 0; i < 2; ++i) {
         const std::uint32_t token = ++m_last_ping;
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = m_window;
-        e.type = Atom(m_c, "WM_PROTOCOLS");
-        e.data.data32[0] = Atom(m_c, "_NET_WM_PING");
-        e.data.data32[1] = token; // the time stamp, which the answer carries back
-        e.data.data32[2] = m_window;
-        xcb_send_event(m_c, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&e));
-        xcb_flush(m_c);
+        Send_Ping(m_c, m_window, Atom(m_c, "WM_PROTOCOLS"), Atom(m_c, "_NET_WM_PING"), token);
         if (!Wait_For([&] {
                 Take_In_Events();
                 return m_answered >= token || m_window_gone;

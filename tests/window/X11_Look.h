@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Send_Ping.h"
 #include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
@@ -166,17 +167,7 @@ public:
     bool Ping_Twice() {
         for (int i = 0; i < 2; ++i) {
             const std::uint32_t token = ++m_last_ping;
-            xcb_client_message_event_t e{};
-            e.response_type = XCB_CLIENT_MESSAGE;
-            e.format = 32;
-            e.window = m_watched;
-            e.type = Atom("WM_PROTOCOLS");
-            e.data.data32[0] = Atom("_NET_WM_PING");
-            e.data.data32[1] = token; // the time stamp, which the answer carries back
-            e.data.data32[2] = m_watched;
-            xcb_send_event(m_c, 0, m_watched, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&e));
-            xcb_flush(m_c);
+            Send_Ping(m_c, m_watched, Atom("WM_PROTOCOLS"), Atom("_NET_WM_PING"), token);
             if (!Wait_For([&] {
                     Pump();
                     return m_answered >= token;
