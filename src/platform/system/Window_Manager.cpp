@@ -230,19 +230,32 @@ struct Frame_Reports::Filter : QAbstractNativeEventFilter {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
             ours = p->window == window && p->atom == extents;
         }
-        // After the toolkit has handled the event, which it does once this filter returns.
-        if (ours)
-            QMetaObject::invokeMethod(&context, report, Qt::QueuedConnection);
+        // After the toolkit has handled the event, which it does once this filter returns. A
+        // report already on its way takes this event in: whatever another client sends, one
+        // report waits at a time, and it asks the server once for all the events before it.
+        if (ours && !pending) {
+            pending = true;
+            QMetaObject::invokeMethod(
+                &context, [this] { Report(); }, Qt::QueuedConnection);
+        }
 #else
         (void)type;
         (void)message;
 #endif
         return false;
     }
+    void Report() {
+        // Cleared first: an event that comes while the report runs asks for another.
+        pending = false;
+        report();
+    }
     std::uint32_t window{0};
     std::uint32_t extents{0};
     std::function<void()> report;
-    QObject context; // pending reports go with it
+    // Invariant: a report is queued exactly while `pending` holds, and every event of the
+    // window since the last report began is answered by the queued one.
+    bool pending{false};
+    QObject context; // the queued report goes with it
 };
 
 Frame_Reports::Frame_Reports(const QWindow* window, std::function<void()> report)

@@ -31,8 +31,10 @@ QMargins Wearable_Frame(const std::uint32_t (&left_right_top_bottom)[4], QSize o
 // toolkit's geometry where there is no X11.
 QRect Window_Client_Area(const QWindow* window);
 
-// Reports, after the toolkit has taken them in, the window system's every new geometry and
-// frame of a top-level window, also those in which the toolkit sees no change. X11 only;
+// Reports, after the toolkit has taken them in, the window system's new geometries and frames of
+// a top-level window, also those in which the toolkit sees no change. Events that come while a
+// report waits are taken in by it: one report for any number of them, so that another client
+// writing the frame nonstop costs no more than one report a turn of the event loop. X11 only;
 // elsewhere nothing is reported.
 class Frame_Reports {
 public:
