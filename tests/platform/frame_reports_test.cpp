@@ -1,5 +1,6 @@
-// Frame reports on a real X server, in this process through Qt's X11 platform: however many frame
-// and geometry events another client causes, one report waits at a time, and none is lost.
+// Frames on a real X server, in this process through Qt's X11 platform: however many frame and
+// geometry events another client causes, one report waits at a time, and none is lost; and a form
+// whose bounds are set while it is framed wears the frame only if it fits the bounds set last.
 //
 // The model is the plainest there is: a filter of the test's own sees the same events as the
 // reports do, and a report is owed for every event seen since the last report began. Checked after
@@ -13,15 +14,17 @@
 // UXMAR_FRAME_REPORTS_SEED=<seed> UXMAR_FRAME_REPORTS_SEQUENCES=1 replays it.
 
 #include "platform/system/Window_Manager.h"
+#include "platform/widgets/TForm.h"
 
 #include "window/End_To_End_Skip.h"
 #include "window/X11_Look.h"
 #include "window/X11_Session.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QMainWindow>
 #include <QWindow>
 #include <cstdint>
 #include <cstdlib>
@@ -55,6 +58,10 @@ std::string Text(const std::vector<Step>& steps) {
     return out.str();
 }
 
+std::string Text(QSize size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
 // Counts the events that the reports must answer: the window's frame changes and geometries.
 struct Event_Counter : QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -86,7 +93,17 @@ protected:
         static int argc = 1;
         static char name[] = "frame_reports_tests";
         static char* argv[] = {name, nullptr};
-        application = new QGuiApplication(argc, argv);
+        application = new QApplication(argc, argv);
+    }
+
+    // Lets the program take in everything the writer did: a round trip, then turns of the event
+    // loop until no event has come for a while. Bounded only against a hang.
+    static void Settle(const X11_Look& writer, xcb_window_t window) {
+        writer.Values(window, "_NET_FRAME_EXTENTS");
+        for (int i = 0; i < 50; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     static void TearDownTestSuite() {
         delete application;
@@ -206,11 +223,11 @@ protected:
     }
 
     static X11_Session* session;
-    static QGuiApplication* application;
+    static QApplication* application;
 };
 
 X11_Session* Frame_Reports_On_X11::session = nullptr;
-QGuiApplication* Frame_Reports_On_X11::application = nullptr;
+QApplication* Frame_Reports_On_X11::application = nullptr;
 
 // Random steps, weighted so that reports wait often while more events come.
 std::vector<Step> Random_Steps(std::mt19937& random, int length) {
@@ -269,6 +286,38 @@ TEST_F(Frame_Reports_On_X11, OneReportWaitsAtATimeAndNoneIsLost) {
             }
         }
         FAIL() << "seed " << seed << ": " << broken << ", after\n" << Text(steps);
+    }
+}
+
+// Another client states a frame of 100 + 100 pixels across, then the program sets the form's
+// bounds twice: the frame counts only if the size set last can wear it with a client area left.
+TEST_F(Frame_Reports_On_X11, BoundsSetTwiceWhileFramedWearTheFrameOnlyIfTheLastSizeCan) {
+    END_TO_END_NEEDS(session->Missing());
+    struct Case {
+        QSize first, last;
+        QSize client; // on the server, after the last
+    };
+    const Case cases[] = {
+        {{400, 300}, {150, 300}, {150, 300}}, // the frame is wider than the last: none
+        {{150, 300}, {400, 300}, {200, 260}}, // the last wears it
+        {{400, 300}, {420, 320}, {220, 280}}, // both do
+    };
+    X11_Look writer(*session);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from " + std::to_string(c.first.width()) + " to " +
+                     std::to_string(c.last.width()) + " across");
+        TForm form;
+        form.SetBounds(50, 60, 300, 200);
+        form.Window()->show();
+        const auto id = static_cast<xcb_window_t>(form.Window()->winId());
+        writer.Set_Property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {100, 100, 30, 10});
+        Settle(writer, id);
+
+        form.SetBounds(50, 60, c.first.width(), c.first.height());
+        form.SetBounds(50, 60, c.last.width(), c.last.height());
+        Settle(writer, id);
+        EXPECT_EQ(Text(writer.Client_Rect(id).size()), Text(c.client)) << "client area";
+        EXPECT_EQ(Text(QSize(form.Width(), form.Height())), Text(c.last)) << "outer size";
     }
 }
 
