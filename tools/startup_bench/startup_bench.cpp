@@ -16,10 +16,12 @@
 #include <signal.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -422,6 +424,19 @@ int main(int argc, char* argv[]) {
                      "[--resizes N]\n",
                      argv[0]);
         return 2;
+    }
+    // A program that cannot be started would only show as a screen that never settles.
+    for (const Program_Under_Test& p : programs) {
+        struct stat file {};
+        const int error = stat(p.path.c_str(), &file) != 0    ? errno
+                          : !S_ISREG(file.st_mode)            ? EISDIR
+                          : access(p.path.c_str(), X_OK) != 0 ? errno
+                                                              : 0;
+        if (error != 0) {
+            std::fprintf(stderr, "startup_bench: the %s %s cannot be started: %s\n", p.name.c_str(),
+                         p.path.c_str(), error == EISDIR ? "not a file" : std::strerror(error));
+            return 2;
+        }
     }
     try {
         Xvfb server;
