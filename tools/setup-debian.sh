@@ -20,8 +20,7 @@ if [ "${1:-}" != "--viewer" ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
-    xvfb x11-utils xdotool imagemagick openbox libx11-dev libxext-dev libxcb-damage0-dev
-    file
+    xvfb x11-utils xdotool openbox libx11-dev libxext-dev libxcb-damage0-dev
   )
 fi
 
