@@ -16,6 +16,7 @@
 #include "platform/system/Window_Manager.h"
 #include "platform/widgets/TForm.h"
 
+#include "Hang_Guard.h"
 #include "window/End_To_End_Skip.h"
 #include "window/X11_Look.h"
 #include "window/X11_Session.h"
@@ -26,6 +27,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -96,14 +98,25 @@ protected:
         application = new QApplication(argc, argv);
     }
 
-    // Lets the program take in everything the writer did: a round trip, then turns of the event
-    // loop until no event has come for a while. Bounded only against a hang.
-    static void Settle(const X11_Look& writer, xcb_window_t window) {
-        writer.Values(window, "_NET_FRAME_EXTENTS");
-        for (int i = 0; i < 50; ++i) {
+    // Lets the form take in what the writer and the form itself asked of the server: a round
+    // trip on each connection, then turns of the event loop until the form's window has the size
+    // that the server holds. Bounded only against a hang.
+    static bool Settle(const X11_Look& writer, const TForm& form) {
+        const auto id = static_cast<xcb_window_t>(form.Window()->winId());
+        xcb_connection_t* own =
+            qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Hang_Guard_s);
+        while (std::chrono::steady_clock::now() < deadline) {
+            writer.Values(id, "_NET_FRAME_EXTENTS");
+            std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
             QCoreApplication::processEvents();
+            // A window that Qt was asked to give no width or height it unmaps instead.
+            const QSize size = form.Window()->geometry().size();
+            if (size.isEmpty() || size == writer.Client_Rect(id).size())
+                return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return false;
     }
     static void TearDownTestSuite() {
         delete application;
@@ -311,11 +324,12 @@ TEST_F(Frame_Reports_On_X11, BoundsSetTwiceWhileFramedWearTheFrameOnlyIfTheLastS
         form.Window()->show();
         const auto id = static_cast<xcb_window_t>(form.Window()->winId());
         writer.Set_Property(id, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {100, 100, 30, 10});
-        Settle(writer, id);
+        ASSERT_TRUE(Settle(writer, form));
 
         form.SetBounds(50, 60, c.first.width(), c.first.height());
         form.SetBounds(50, 60, c.last.width(), c.last.height());
-        Settle(writer, id);
+        ASSERT_TRUE(Settle(writer, form));
+        EXPECT_TRUE(writer.Viewable(id)) << "the window was unmapped";
         EXPECT_EQ(Text(writer.Client_Rect(id).size()), Text(c.client)) << "client area";
         EXPECT_EQ(Text(QSize(form.Width(), form.Height())), Text(c.last)) << "outer size";
     }
