@@ -1,5 +1,6 @@
 #include "Display_Check.h"
 
+#include "Qt_Platform_Plugins.h"
 #include "Qt_Platforms.h"
 #include "Wayland_Display.h"
 
@@ -62,6 +63,10 @@ std::string Tried_Wayland_Display(const Wayland_Check& wayland) {
            (wayland.Why.empty() ? "" : " (" + wayland.Why + ")");
 }
 
+std::string Tried_Platform(const std::string& name) {
+    return "Qt platform " + Quoted(name) + " (no plugin of that name is installed)";
+}
+
 } // namespace
 #endif
 
@@ -94,7 +99,10 @@ Display_Probe::Display_Probe() {
                 return;
             attempt = Tried_Wayland_Display(wayland);
         } else {
-            return; // another platform: Qt's to try and to report
+            // Another platform: Qt's to try and to report, where it has a plugin for it.
+            if (Platform_Plugin_Installed(platform))
+                return;
+            attempt = Tried_Platform(platform);
         }
         // A platform named twice fails twice alike.
         if (std::find(tried.begin(), tried.end(), attempt) == tried.end())

@@ -10,8 +10,8 @@ struct xcb_connection_t;
 
 // Goes through the platforms Qt will try in turn (Qt_Platforms.h): Qt's X11 platform is asked
 // whether the display opens and has the screen named, its Wayland platform whether a compositor
-// answers and its plugin is installed. The first that could open, and any platform not asked
-// about here, is left to Qt. Where none could, Failure() says what was tried.
+// answers and its plugin is installed, any other platform whether a plugin for it is installed.
+// The first that could open is left to Qt. Where none could, Failure() says what was tried.
 //
 // A display that opens is held until Qt has connected, and then let go: an X server resets when
 // its last client leaves and drops the connections that come meanwhile, so a probe closed first on

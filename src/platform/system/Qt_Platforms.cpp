@@ -12,8 +12,11 @@ std::vector<std::string> Qt_Platforms_Tried(const char* qpa_platform, const char
         list = "wayland;xcb";
     std::vector<std::string> platforms;
     while (!list.empty()) {
-        const std::string_view entry = list.substr(0, list.find(';'));
+        std::string_view entry = list.substr(0, list.find(';'));
         list.remove_prefix(std::min(list.size(), entry.size() + 1));
+        // Qt splits the entry at ':' and skips the empty pieces: the first piece left is the
+        // name, and an entry of colons alone names nothing.
+        entry.remove_prefix(std::min(entry.size(), entry.find_first_not_of(':')));
         if (entry.empty())
             continue;
         std::string name(entry.substr(0, entry.find(':')));

@@ -1,10 +1,10 @@
 #include "Wayland_Display.h"
 
-#include <QLibraryInfo>
+#include "Qt_Platform_Plugins.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -25,32 +25,6 @@ bool Socket_Accepts(const std::string& path) {
         ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return accepted;
-}
-
-// Where Qt looks for platform plugins: the folder named by QT_QPA_PLATFORM_PLUGIN_PATH, and the
-// "platforms" folder of every library path (QT_PLUGIN_PATH's entries, Qt's own plugin folder,
-// the program's folder).
-std::vector<std::filesystem::path> Platform_Plugin_Folders() {
-    std::vector<std::filesystem::path> folders;
-    if (const char* path = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"); path && *path)
-        folders.emplace_back(path);
-    if (const char* paths = std::getenv("QT_PLUGIN_PATH")) {
-        std::string_view rest(paths);
-        while (!rest.empty()) {
-            const std::string_view entry = rest.substr(0, rest.find(':'));
-            rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
-            if (!entry.empty())
-                folders.push_back(std::filesystem::path(entry) / "platforms");
-        }
-    }
-    folders.push_back(
-        std::filesystem::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) /
-        "platforms");
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error)
-        folders.push_back(program.parent_path() / "platforms");
-    return folders;
 }
 
 // Qt picks a plugin by the keys in its metadata, not by its file name; any file with "wayland"
