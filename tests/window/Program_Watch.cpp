@@ -87,7 +87,7 @@ void Program_Watch::Restart_Frames() {
     m_frames = 0;
 }
 
-bool Program_Watch::Ping_Twice() {
+bool Program_Watch::Ping_Twice(const std::function<bool()>& give_up) {
     if (!m_failure.empty())
         return false;
     for (int i = 0; i < 2; ++i) {
@@ -95,7 +95,7 @@ bool Program_Watch::Ping_Twice() {
         Send_Ping(m_c, m_window, Atom(m_c, "WM_PROTOCOLS"), Atom(m_c, "_NET_WM_PING"), token);
         if (!Wait_For([&] {
                 Take_In_Events();
-                return m_answered >= token || m_window_gone;
+                return m_answered >= token || m_window_gone || (give_up && give_up());
             }) ||
             m_answered < token)
             return false;

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct xcb_connection_t;
@@ -30,9 +31,10 @@ public:
     void Restart_Frames();
 
     // Pings the program twice and waits for its answers (the wait only guards against a hang);
-    // false at once when its window goes first. A program answers a ping as it reads it, and has
-    // handled every event before the first ping when it reads the second.
-    bool Ping_Twice();
+    // false at once when its window goes first, or when `give_up` holds. A program answers a
+    // ping as it reads it, and has handled every event before the first ping when it reads the
+    // second.
+    bool Ping_Twice(const std::function<bool()>& give_up = {});
 
 private:
     void Take_In_Events();
