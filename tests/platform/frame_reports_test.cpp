@@ -4,10 +4,11 @@
 //
 // The model is the plainest there is: a filter of the test's own sees the same events as the
 // reports do, and a report is owed for every event seen since the last report began. Checked after
-// every turn of the event loop (one processEvents call):
+// every turn of the event loop (one processEvents call), and once the events have stopped and the
+// server has answered all that was asked of it:
 //   - a turn runs at most one report;
-//   - a turn that sees no event of the window ends with nothing owed (the waiting report ran);
-//   - a report runs only when one is owed, and never after its Frame_Reports is gone.
+//   - a report runs only when one is owed, and never after its Frame_Reports is gone;
+//   - once all is answered, nothing is owed (no report was lost).
 // Random sequences of writes, moves, other properties, turns and new Frame_Reports reach every
 // state: nothing owed, a report waiting, events that come while it waits, and a report left
 // waiting when its Frame_Reports goes. A failure prints its seed and a shortened sequence;
@@ -164,13 +165,10 @@ protected:
         auto frame_reports = new_reports();
         // Start from nothing owed: the window's own start-up events are taken in first.
         const auto turn = [&]() -> std::string {
-            const long seen_before = counter.seen;
             const long reports_before = reports;
             QCoreApplication::processEvents();
             if (reports - reports_before > 1)
                 return std::to_string(reports - reports_before) + " reports ran in one turn";
-            if (counter.seen == seen_before && counter.seen != seen_at_last_report)
-                return "a turn that saw no event ended with a report owed";
             return broken;
         };
         const auto settle = [&]() -> std::string {
@@ -187,7 +185,21 @@ protected:
                 if (quiet)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            return quiet < 5 ? "events did not stop coming" : "";
+            if (quiet < 5)
+                return "events did not stop coming";
+            // The waiting report has asked the server for a marker, which a round trip on the
+            // program's own connection sees answered; the report looks for the answer every
+            // millisecond, and then runs.
+            xcb_connection_t* own =
+                qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+            std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+            for (int i = 0; i < 3; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (std::string rule = turn(); !rule.empty())
+                    return rule;
+            }
+            return counter.seen != seen_at_last_report ? "a report is owed once all is answered"
+                                                       : "";
         };
         broken = settle();
         seen_at_last_report = counter.seen;

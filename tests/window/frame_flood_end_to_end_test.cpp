@@ -1,6 +1,6 @@
 // The real program on an X server, with and without a window manager, while another client
 // rewrites its window's frame a counted number of times: afterwards the program answers a window
-// manager's pings, four times the writes have not cost it more memory than reading them takes,
+// manager's pings, four times the writes have cost it no more memory than the writes once,
 // and its window and picture still stand. The program is held while the writes come, as idle
 // priority beside busy processes may hold it, so that all of them wait for it at once: the most
 // it can find waiting, on any machine. Nothing is judged by time.
@@ -63,23 +63,19 @@ constexpr int Writes = 20000 / Frame_Count * Frame_Count;
 // out by then, so that what waits is the program's queue, not the writer's.
 constexpr int Writes_Per_Round_Trip = 32;
 
-// What memory may grow by. An event that the program has read and not yet handled costs memory
-// whatever the program does with it: the event as xcb reads it (36 bytes) and Qt's node for it
-// (24), in blocks of 48 and 32 bytes; 140 to 180 bytes under AddressSanitizer. All the writes
-// wait at once, and the program's first round trip after them reads them all: so the longer
-// flood may cost that much for each of its additional writes, and beyond it no more than a fixed
-// slack. A report queued for each event costs over 100 bytes more for each (nearly 200 under
-// AddressSanitizer) and keeps the events after it waiting for its round trips. Measured for
-// 80,000 writes: 6 MB here, 16 to 22 MB with a report queued for each; 11 to 13 MB and 30 to
-// 33 MB under AddressSanitizer.
+// What memory may grow by, whatever the count. The program reads the waiting events as it
+// handles them, as a bare Qt window does, and asks the server nothing behind them: a question
+// awaited behind them would read them all into memory at once (about 80 bytes each, 6 MB for
+// 80,000 writes; 11 to 13 MB under AddressSanitizer), and a report queued for each event costs
+// more again and keeps the events after it waiting (16 to 22 MB; 30 to 33 MB). Measured for
+// 80,000 writes: 0.5 to 1.1 MB, a bare Qt window 0.4 to 5.4 MB. The longer flood may cost no
+// more than the shorter one and a fixed slack.
 #ifdef UXMAR_ADDRESS_SANITIZER
-constexpr long Unread_Event_Bytes = 200;
-constexpr long Bound_KiB = 20 * 1024;
+constexpr long Bound_KiB = 16 * 1024;
 #else
-constexpr long Unread_Event_Bytes = 80;
-constexpr long Bound_KiB = 10 * 1024;
+constexpr long Bound_KiB = 8 * 1024;
 #endif
-constexpr long Slack_KiB = 3 * 1024;
+constexpr long Slack_KiB = 4 * 1024;
 
 // Another client, on a connection of its own, that states frames on a window.
 class Frame_Writer {
@@ -248,7 +244,7 @@ protected:
     }
 };
 
-TEST_P(Frame_Flood, FourTimesTheFrameWritesCostNoMoreMemoryThanReadingThemAndThePingsAreAnswered) {
+TEST_P(Frame_Flood, FourTimesTheFrameWritesCostNoMoreMemoryAndThePingsAreAnswered) {
     long shorter = -1, longer = -1;
     Flood(Writes, shorter);
     if (HasFatalFailure() || IsSkipped())
@@ -256,10 +252,9 @@ TEST_P(Frame_Flood, FourTimesTheFrameWritesCostNoMoreMemoryThanReadingThemAndThe
     Flood(4 * Writes, longer);
     if (HasFatalFailure())
         return;
-    const long reading = 3L * Writes * Unread_Event_Bytes / 1024;
-    EXPECT_LE(longer, shorter + reading + Slack_KiB)
+    EXPECT_LE(longer, shorter + Slack_KiB)
         << Writes << " writes cost " << Mb(shorter) << ", four times as many " << Mb(longer)
-        << ": more than reading the additional ones (" << Mb(reading) << ") and " << Mb(Slack_KiB);
+        << ": more than " << Mb(Slack_KiB) << " more";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameFloodEndToEnd, Frame_Flood, ::testing::Values(false, true),

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #ifdef UXMAR_HAVE_XCB
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h> // xcb_poll_for_reply
 
 namespace {
 
@@ -244,7 +246,37 @@ struct Frame_Reports::Filter : QAbstractNativeEventFilter {
 #endif
         return false;
     }
+    ~Filter() {
+#ifdef UXMAR_HAVE_XCB
+        if (xcb_connection_t* c = X_Connection(); c && marker_asked)
+            xcb_discard_reply(c, marker);
+#endif
+    }
     void Report() {
+#ifdef UXMAR_HAVE_XCB
+        // The report asks the server and awaits its answers, which come after every event the
+        // server holds for the program. Behind a backlog (a program held up while another client
+        // wrote) that wait would read the whole backlog into memory at once, while nothing is
+        // handled: so a marker goes ahead unawaited, and the report runs once its answer is in,
+        // the events before it read and handled at the toolkit's own pace meanwhile.
+        if (xcb_connection_t* c = X_Connection()) {
+            if (!marker_asked) {
+                marker = xcb_get_input_focus(c).sequence;
+                xcb_flush(c);
+                marker_asked = true;
+            }
+            void* answer = nullptr;
+            xcb_generic_error_t* error = nullptr;
+            // Reads no more than what has come; true also once the connection has broken.
+            if (!xcb_poll_for_reply(c, marker, &answer, &error)) {
+                retry.start();
+                return;
+            }
+            std::free(answer);
+            std::free(error);
+            marker_asked = false;
+        }
+#endif
         // Cleared first: an event that comes while the report runs asks for another.
         pending = false;
         report();
@@ -252,10 +284,14 @@ struct Frame_Reports::Filter : QAbstractNativeEventFilter {
     std::uint32_t window{0};
     std::uint32_t extents{0};
     std::function<void()> report;
-    // Invariant: a report is queued exactly while `pending` holds, and every event of the
-    // window since the last report began is answered by the queued one.
+    // Invariant: a report is queued or its retry timed exactly while `pending` holds, and every
+    // event of the window since the last report began is answered by that one report. While
+    // `marker_asked` holds, the marker's answer is awaited; the report runs once it is in.
     bool pending{false};
+    bool marker_asked{false};
+    unsigned int marker{0};
     QObject context; // the queued report goes with it
+    QTimer retry;    // looks for the marker's answer again
 };
 
 Frame_Reports::Frame_Reports(const QWindow* window, std::function<void()> report)
@@ -267,6 +303,12 @@ Frame_Reports::Frame_Reports(const QWindow* window, std::function<void()> report
     m_filter->window = static_cast<std::uint32_t>(window->winId());
     m_filter->extents = Frame_Extents_Atom(c);
     m_filter->report = std::move(report);
+    // The toolkit reads the answer on a thread of its own, and tells nobody: look every
+    // millisecond, so that a held-up server costs no processor time to wait for.
+    m_filter->retry.setSingleShot(true);
+    m_filter->retry.setInterval(1);
+    QObject::connect(&m_filter->retry, &QTimer::timeout, &m_filter->context,
+                     [filter = m_filter.get()] { filter->Report(); });
     QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
 #else
     (void)window;
