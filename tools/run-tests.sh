@@ -24,7 +24,7 @@ cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
 status=0
-# CTest's limit per test only ends a hang: the program runs at idle priority, and beside work at
+# CTest's limit per test only ends a hang: the program runs at nice 19, and beside work at
 # normal priority a sanitized end-to-end test that takes a minute on a quiet machine has taken
 # several.
 ctest --output-on-failure -j "$(nproc)" --timeout 1800 || status=$?

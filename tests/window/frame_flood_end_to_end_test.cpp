@@ -71,11 +71,14 @@ constexpr int Writes_Per_Round_Trip = 32;
 // 80,000 writes: 0.5 to 1.1 MB, a bare Qt window 0.4 to 5.4 MB. The longer flood may cost no
 // more than the shorter one and a fixed slack.
 #ifdef UXMAR_ADDRESS_SANITIZER
+// AddressSanitizer's own books on the blocks: 2.1 to 2.6 MB for 20,000 writes, 4.8 to 5.1 MB for
+// 80,000.
 constexpr long Bound_KiB = 16 * 1024;
+constexpr long Slack_KiB = 6 * 1024;
 #else
 constexpr long Bound_KiB = 8 * 1024;
-#endif
 constexpr long Slack_KiB = 4 * 1024;
+#endif
 
 // Another client, on a connection of its own, that states frames on a window.
 class Frame_Writer {
