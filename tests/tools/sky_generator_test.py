@@ -638,9 +638,9 @@ class Replace_Test(Tiny_Tree, unittest.TestCase):
                                and os.path.basename(dst) == replace_files.JOURNAL)
                 work = os.path.dirname(journal)
 
-                def first(*entry):
-                    self.assertIn(entry, trace)
-                    return trace.index(entry)
+                def first(*entry, after=0):
+                    self.assertIn(entry, trace[after:], f"after step {after}")
+                    return trace.index(entry, after)
 
                 def moves_from(folder):
                     return [i for i, (op, src, _) in enumerate(trace) if op == "replace"
@@ -651,11 +651,11 @@ class Replace_Test(Tiny_Tree, unittest.TestCase):
                 for path in [journal + ".new", os.path.join(work, "old"), folders[0]] + [
                         os.path.join(work, n) for n in OUTPUTS]:
                     self.assertLess(first("fsync", path, None), written, path)
-                self.assertLess(trace.index(("fsync", work, None), written), min(moves),
+                self.assertLess(first("fsync", work, None, after=written), min(moves),
                                 "the journal's folder")
                 gone = first("unlink", journal, None)
                 for folder in folders:
-                    synced = trace.index(("fsync", folder, None), max(moves + restores))
+                    synced = first("fsync", folder, None, after=max(moves + restores))
                     self.assertLess(synced, gone, folder)
 
 
