@@ -5,6 +5,7 @@ departures."""
 
 import contextlib
 import copy
+import ctypes
 import errno
 import functools
 import io
@@ -34,6 +35,7 @@ from decimals import Short_Decimal  # noqa: E402
 OUTPUTS = ("Builtin_Stars.cpp", "Builtin_Lines.cpp", "SKY_PROVENANCE.md")
 REPO = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 HANG_GUARD_S = 300  # a wait for what comes unless the code hangs; it decides nothing but "hung"
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def tiny_sky():
@@ -965,11 +967,12 @@ def stand_in_generator():
     """generate.py as tools/generate_sky.sh runs it, on the tiny sky in place of the star data.
     SKY_STAND_IN_PAUSE names where it waits for a stop: "build" (before the staging), "move K"
     (after its k-th move), "restore K" (before it puts back a killed run's k-th old file) or
-    "commit" (the new files in place). It tells the test so on the pipe SKY_STAND_IN_READY_FD
-    and goes on once a signal came."""
+    "commit" (the new files in place). It tells the test its process number, and then that it
+    waits, on the pipe SKY_STAND_IN_READY_FD, and goes on once a signal came."""
     catalogue_dir = sys.argv[sys.argv.index("--catalogue-dir") + 1]
     ready = int(os.environ["SKY_STAND_IN_READY_FD"])
     pause_at = os.environ.get("SKY_STAND_IN_PAUSE", "")
+    os.write(ready, f"{os.getpid()}\n".encode())
     woken, wake = os.pipe()
     os.set_blocking(wake, False)
     signal.set_wakeup_fd(wake)  # a signal that comes before the wait still ends it
@@ -1054,22 +1057,30 @@ class Script_Stop_Test(unittest.TestCase):
         self.addCleanup(os.close, ready)
         return proc, ready
 
-    def finish(self, proc):
-        """(status as a shell sees it, stdout, stderr, whether a process of the run outlived
-        the script)."""
+    def finish(self, proc, generator):
+        """(status as a shell sees it, stdout, stderr, whether the generator outlived the
+        script). The test is the subreaper of the runs: a generator that outlives its script
+        becomes the test's child; one the script waited for is gone."""
         try:
             out, err = proc.communicate(timeout=HANG_GUARD_S)
         finally:
-            try:
-                os.killpg(proc.pid, 0)
-                outlived = True
-                os.killpg(proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                outlived = False
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(proc.pid, signal.SIGKILL)  # what a hung run leaves
+        try:
+            pid, _ = os.waitpid(generator, os.WNOHANG)
+            if not pid:
+                os.kill(generator, signal.SIGKILL)
+                os.waitpid(generator, 0)
+            outlived = True
+        except ChildProcessError:
+            outlived = False
         status = 128 - proc.returncode if proc.returncode < 0 else proc.returncode
         return status, out, err, outlived
 
     def test_a_stop_reaches_the_generator_and_the_script_ends_as_the_tree_is(self):
+        set_subreaper = ctypes.CDLL(None, use_errno=True).prctl
+        self.assertEqual(set_subreaper(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0)
+        self.addCleanup(set_subreaper, PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0)
         term, sigint, hup = signal.SIGTERM, signal.SIGINT, signal.SIGHUP
         # (case, where the generator pauses, how the stop comes, the tree after, the status)
         cases = [
@@ -1097,12 +1108,14 @@ class Script_Stop_Test(unittest.TestCase):
                 leave_killed_replace(catalogue, outputs_of(tiny_sky()), 2)
             runs.append((catalogue, {"old": old, "new": new})
                         + self.start(root, pause_at, how and how[0] == "timeout"))
+        generators = []
         for (case, pause_at, how, _, _), (_, _, proc, ready) in zip(cases, runs):
+            generators.append(int(read_line(ready) or 0))
             if how is None:
                 continue
-            told = select.select([ready], [], [], HANG_GUARD_S)[0] and os.read(ready, 64)
-            if told != b"ready\n":
-                self.fail(f"{case}: the generator did not pause: {self.finish(proc)}")
+            if read_line(ready) != "ready":
+                self.fail(f"{case}: the generator did not pause: "
+                          f"{self.finish(proc, generators[-1])}")
             to, signum = how
             if to == "script":
                 os.kill(proc.pid, signum)
@@ -1110,10 +1123,11 @@ class Script_Stop_Test(unittest.TestCase):
                 os.killpg(proc.pid, signum)
             else:
                 os.kill(proc.pid, signal.SIGALRM)  # the time limit, as timeout's timer gives it
-        for (case, _, how, tree, expected), (catalogue, trees, proc, _) in zip(cases, runs):
+        for (case, _, how, tree, expected), (catalogue, trees, proc, _), generator in zip(
+                cases, runs, generators):
             with self.subTest(case):
-                status, out, err, outlived = self.finish(proc)
-                self.assertFalse(outlived, "a process of the run outlived the script")
+                status, out, err, outlived = self.finish(proc, generator)
+                self.assertFalse(outlived, "the generator outlived the script")
                 self.assertEqual(snapshot(catalogue), trees[tree], err)
                 self.assertEqual(status, expected, err)
                 self.assertNotIn("Traceback", err)
@@ -1124,6 +1138,19 @@ class Script_Stop_Test(unittest.TestCase):
                     self.assertIn(f"generate.py: stopped by {name}, nothing written\n", err)
                 else:
                     self.assertIn(f"the stop by {name} came after they were in place", out)
+
+
+def read_line(fd):
+    """A line from the pipe, without its end; "" where the pipe closed first."""
+    line = b""
+    while not line.endswith(b"\n"):
+        if not select.select([fd], [], [], HANG_GUARD_S)[0]:
+            raise AssertionError("nothing came on the pipe")
+        byte = os.read(fd, 1)
+        if not byte:
+            break
+        line += byte
+    return line.decode().rstrip("\n")
 
 
 def leave_killed_replace(folder, outputs, k):
