@@ -30,7 +30,8 @@ end_if_stopped() {
 }
 
 # Runs a step in the background and waits for it to end, so that a stop is passed on at once.
-# Bash leaves SIGINT ignored in a background command: the step gets it back.
+# Without job control bash may start a background command with SIGINT ignored (its manual says
+# so; 5.2 does it for a simple command): the step gets it back, unless the caller ignores it.
 run_step() {
     end_if_stopped
     (
