@@ -10,6 +10,7 @@ import errno
 import functools
 import io
 import os
+import pickle
 import random
 import select
 import shutil
@@ -984,7 +985,8 @@ def stand_in_generator():
     def build():
         if pause_at == "build":
             pause()
-        return outputs_of(tiny_sky()), tiny_measured()
+        with open(os.environ["SKY_STAND_IN_MEASURED"], "rb") as f:  # measured once, by the test
+            return outputs_of(tiny_sky()), pickle.load(f)
 
     def pause_after(move):
         move()
@@ -1051,6 +1053,9 @@ class Script_Stop_Test(unittest.TestCase):
         argv = [os.path.join(root, "tools", "generate_sky.sh")]
         if through_timeout:
             argv = ["timeout", "--preserve-status", str(HANG_GUARD_S)] + argv
+        env["SKY_STAND_IN_MEASURED"] = os.path.join(root, "measured.pickle")
+        with open(env["SKY_STAND_IN_MEASURED"], "wb") as f:
+            pickle.dump(tiny_measured(), f)
         proc = subprocess.Popen(argv, env=env, pass_fds=[told], stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, text=True, start_new_session=True)
         os.close(told)
