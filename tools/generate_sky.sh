@@ -39,6 +39,8 @@ run_step() {
         exec "$@"
     ) &
     step=$!
+    # A stop taken as the step started, before its number was known.
+    if [ -n "$stop" ]; then kill -s "$stop" "$step" 2>/dev/null || true; fi
     local seen status
     while :; do
         seen=$stops
