@@ -254,7 +254,7 @@ def folder_on_another_file_system(than):
     """A writable folder whose file system is not the one of `than`, or None."""
     dev = os.stat(than).st_dev
     for folder in [os.environ.get("XDG_RUNTIME_DIR"), "/dev/shm", "/run/shm",
-                   f"/run/user/{os.getuid()}", "/var/tmp", os.path.expanduser("~"), REPO]:
+                   f"/run/user/{os.getuid()}", "/var/tmp", os.path.expanduser("~")]:
         if (folder and os.path.isdir(folder) and os.access(folder, os.W_OK)
                 and os.stat(folder).st_dev != dev):
             return folder
@@ -372,9 +372,10 @@ class Replace_Test(Tiny_Tree, unittest.TestCase):
 
     def test_a_failed_or_stopped_run_leaves_the_tree_as_it_was(self):
         # (case, the k-th move and what happens there, how the run ends)
+        failed = "SystemExit: generate.py: Input/output error"
         cases = [
-            ("an error on the last move", 3, fail_instead, "SystemExit: generate.py: Input/output"),
-            ("an error on the first move", 1, fail_instead, "SystemExit: generate.py: Input/output"),
+            ("an error on the last move", 3, fail_instead, failed),
+            ("an error on the first move", 1, fail_instead, failed),
             ("Ctrl-C between the first two moves", 1, move_then_signal(signal.SIGINT),
              "KeyboardInterrupt"),
             ("SIGTERM between the last two moves", 2, move_then_signal(signal.SIGTERM),
@@ -630,7 +631,7 @@ class Replace_Test(Tiny_Tree, unittest.TestCase):
     def test_what_a_power_loss_could_lose_is_on_disk_before_the_next_step(self):
         """The new files, the backups and the journal are synced with their folders before the
         first move; the moved files' folders before the journal goes."""
-        folders = [os.path.realpath(self.dir), os.path.realpath(os.path.join(self.root, "elsewhere"))]
+        folders = [os.path.realpath(os.path.join(self.root, f)) for f in ("catalogue", "elsewhere")]
         for case, plan in [("a replace", {}),
                            ("an error on the last move, undone", {("move", 3): fail_instead})]:
             with self.subTest(case):
@@ -1034,7 +1035,8 @@ class Script_Stop_Test(unittest.TestCase):
             os.makedirs(os.path.join(root, folder))
         shutil.copy2(os.path.join(REPO, "tools", "generate_sky.sh"), os.path.join(root, "tools"))
         files = {"tools/sky_generator/generate.py": STAND_IN}
-        files.update({f"bin/{tool}": f"#!/bin/sh\n{body}\n" for tool, body in TOOL_STAND_INS.items()})
+        files.update({f"bin/{tool}": f"#!/bin/sh\n{body}\n"
+                      for tool, body in TOOL_STAND_INS.items()})
         rows = [f'    {{"{a}", {s}, {n}}}, // {i}\n'
                 for i, (a, s, n) in enumerate(tiny_sky().table, start=1)]
         files["src/catalogue/Constellation_Table.cpp"] = "// a tiny table\n" + "".join(rows)
