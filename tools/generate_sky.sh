@@ -77,7 +77,8 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-run_step npm install --silent --no-save --no-audit --no-fund --prefix "$work" "d3-celestial@${d3_version}" >/dev/null
+run_step npm install --silent --no-save --no-audit --no-fund --prefix "$work" \
+    "d3-celestial@${d3_version}" >/dev/null
 
 run_step env PYTHONDONTWRITEBYTECODE=1 python3 "$repo/tools/sky_generator/generate.py" \
     --d3-stars "$work/node_modules/d3-celestial/data/stars.8.json" \
