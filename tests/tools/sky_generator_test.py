@@ -1,11 +1,18 @@
 """The sky generator's last steps on a tiny sky of its own, without the star data: the written
-tables are checked before they reach the tree, they reach it all together or not at all, and
-the reasons for departures are kept in step with the departures."""
+tables are checked before they reach the tree, they reach it all together or not at all, also
+when tools/generate_sky.sh is stopped, and the reasons for departures are kept in step with the
+departures."""
 
 import contextlib
 import copy
+import ctypes
+import errno
+import functools
 import io
 import os
+import pickle
+import random
+import select
 import shutil
 import signal
 import stat
@@ -27,6 +34,9 @@ import table_writer  # noqa: E402
 from decimals import Short_Decimal  # noqa: E402
 
 OUTPUTS = ("Builtin_Stars.cpp", "Builtin_Lines.cpp", "SKY_PROVENANCE.md")
+REPO = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+HANG_GUARD_S = 300  # a wait for what comes unless the code hangs; it decides nothing but "hung"
+PR_SET_CHILD_SUBREAPER = 36
 
 
 def tiny_sky():
@@ -50,6 +60,12 @@ def tiny_sky():
         lines[abbrev] = [(None, ends[k], ends[k + 1]) for k in range(count - 1)]
         table.append((abbrev, count, count - 1))
     return sky_builder.Sky(table, blocks, lines, [], [])
+
+
+@functools.lru_cache(maxsize=None)
+def tiny_measured():
+    """The tiny sky's measurement, measured once in a test run."""
+    return sky_rules.measure(sky_rules.from_sky(tiny_sky()))
 
 
 def outputs_of(sky):
@@ -234,18 +250,52 @@ def fail_instead(move):
     raise OSError(5, "Input/output error (injected)")
 
 
-class Replace_Test(unittest.TestCase):
-    """The three outputs reach the tree together or not at all, whatever stops the run, and a
-    target that is a link is written through. The lines' table is a link out of the catalogue
-    folder, as a developer may keep it."""
+def folder_on_another_file_system(than):
+    """A writable folder whose file system is not the one of `than`, or None."""
+    dev = os.stat(than).st_dev
+    for folder in [os.environ.get("XDG_RUNTIME_DIR"), "/dev/shm", "/run/shm",
+                   f"/run/user/{os.getuid()}", "/var/tmp", os.path.expanduser("~")]:
+        if (folder and os.path.isdir(folder) and os.access(folder, os.W_OK)
+                and os.stat(folder).st_dev != dev):
+            return folder
+    return None
 
-    def setUp(self):
+
+@contextlib.contextmanager
+def traced():
+    """Records each fsync (by the path of its file), rename and unlink, as (what, path, to)."""
+    trace = []
+    real = {name: getattr(os, name) for name in ("fsync", "replace", "unlink")}
+
+    def fsync(fd):
+        trace.append(("fsync", os.readlink(f"/proc/self/fd/{fd}"), None))
+        return real["fsync"](fd)
+
+    def replace(src, dst, **kw):
+        done = real["replace"](src, dst, **kw)
+        trace.append(("replace", os.path.realpath(src), os.path.realpath(dst)))
+        return done
+
+    def unlink(path, **kw):
+        where = os.path.realpath(path)
+        done = real["unlink"](path, **kw)
+        if kw.get("dir_fd") is None:  # a folder's removal, file by file, is left out
+            trace.append(("unlink", where, None))
+        return done
+    with mock.patch.multiple(os, fsync=fsync, replace=replace, unlink=unlink):
+        yield trace
+
+
+class Tiny_Tree:
+    """A catalogue folder of the tiny sky's committed files below root; the lines' table is a
+    link out of the catalogue folder, as a developer may keep it."""
+
+    def set_up_tree(self, root):
         self.sky = tiny_sky()
-        self.root = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.root)
+        self.root = root
         self.dir = os.path.join(self.root, "catalogue")
         self.outputs = outputs_of(self.sky)
-        self.measured = sky_rules.measure(sky_rules.from_sky(self.sky))
+        self.measured = tiny_measured()
         self.build_tree()
 
     def build_tree(self):
@@ -278,6 +328,41 @@ class Replace_Test(unittest.TestCase):
     def publish(self):
         generate.publish(self.dir, self.outputs, self.measured)
 
+    def replace(self, outputs=None):
+        """The replace alone, without the generator's measuring."""
+        outputs = outputs or self.outputs
+        with replace_files.staging(self.dir) as work:
+            for name, text in outputs.items():
+                with open(os.path.join(work, name), "w") as f:
+                    f.write(text)
+            replace_files.replace_together(self.dir, work, list(outputs))
+
+    def killed_run(self, k):
+        """Leaves the staging folder of a replace killed outright after its k-th move (before
+        the first for k = 0)."""
+        def kill(move):
+            if k:
+                move()
+            os.kill(os.getpid(), signal.SIGKILL)
+
+        def run():
+            with on_move(max(k, 1), kill):
+                self.replace()
+        self.assertEqual(in_child(run)[1], signal.SIGKILL)
+        left = [n for n in os.listdir(self.dir) if n.startswith(replace_files.STAGING_PREFIX)]
+        self.assertEqual(len(left), 1, "the killed run's folder")
+        return os.path.join(self.dir, left[0])
+
+
+class Replace_Test(Tiny_Tree, unittest.TestCase):
+    """The three outputs reach the tree together or not at all, whatever stops the run, and a
+    target that is a link is written through."""
+
+    def setUp(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        self.set_up_tree(root)
+
     def test_outputs_are_written_through_a_link(self):
         before = snapshot(self.root)
         self.publish()
@@ -287,9 +372,10 @@ class Replace_Test(unittest.TestCase):
 
     def test_a_failed_or_stopped_run_leaves_the_tree_as_it_was(self):
         # (case, the k-th move and what happens there, how the run ends)
+        failed = "SystemExit: generate.py: Input/output error"
         cases = [
-            ("an error on the last move", 3, fail_instead, "OSError"),
-            ("an error on the first move", 1, fail_instead, "OSError"),
+            ("an error on the last move", 3, fail_instead, failed),
+            ("an error on the first move", 1, fail_instead, failed),
             ("Ctrl-C between the first two moves", 1, move_then_signal(signal.SIGINT),
              "KeyboardInterrupt"),
             ("SIGTERM between the last two moves", 2, move_then_signal(signal.SIGTERM),
@@ -410,6 +496,172 @@ class Replace_Test(unittest.TestCase):
             self.skipTest("not a git checkout")
         self.assertEqual(found.returncode, 0, f"{probe} is not ignored")
 
+    def test_a_stop_as_the_staging_folder_is_made_or_a_killed_run_is_undone(self):
+        real_mkdir = os.mkdir
+
+        def mkdir_then_signal(signum):
+            def mkdir(path, *args, **kw):
+                real_mkdir(path, *args, **kw)
+                if os.path.basename(path).startswith(replace_files.STAGING_PREFIX):
+                    os.kill(os.getpid(), signum)
+            return mock.patch.object(os, "mkdir", mkdir)
+
+        def on_restore(k, signum):
+            return on_rename({("restore", k): move_then_signal(signum)})
+        # (case, the move a killed run before stopped after, the stop, how the run ends)
+        cases = [
+            ("SIGTERM as the staging folder is made", None,
+             mkdir_then_signal(signal.SIGTERM), "SystemExit: stopped by SIGTERM"),
+            ("Ctrl-C as a killed run's first old file goes back", 2,
+             on_restore(1, signal.SIGINT), "KeyboardInterrupt"),
+            ("SIGHUP as a killed run's last old file goes back", 1,
+             on_restore(3, signal.SIGHUP), "SystemExit: stopped by SIGHUP"),
+        ]
+        before = snapshot(self.root)
+        for case, killed_after, stop, ending in cases:
+            with self.subTest(case):
+                self.build_tree()
+                if killed_after is not None:
+                    self.killed_run(killed_after)
+
+                def run():
+                    with stop:
+                        self.replace()
+                result, killed_by = in_child(run)
+                self.assertIsNone(killed_by, f"killed by signal {killed_by}")
+                self.assertTrue((result or "").startswith(ending), result)
+                self.assertEqual(snapshot(self.root), before)
+
+    def test_an_unchanged_file_is_left_as_it_is(self):
+        def stamps():
+            return {n: (os.stat(os.path.join(self.dir, n)).st_ino,
+                        os.stat(os.path.join(self.dir, n)).st_mtime_ns) for n in OUTPUTS}
+        self.replace()
+        first, tree = stamps(), snapshot(self.root)
+        self.replace()
+        self.assertEqual(stamps(), first, "the same bytes were written again")
+        self.assertEqual(snapshot(self.root), tree)
+        self.replace(dict(self.outputs, **{"SKY_PROVENANCE.md": "# another provenance\n"}))
+        after = stamps()
+        for name in OUTPUTS:
+            self.assertEqual(after[name] != first[name], name == "SKY_PROVENANCE.md", name)
+
+    def test_where_hard_links_are_refused_the_old_files_are_kept_as_copies(self):
+        def refused(code):
+            def link(src, dst, **kw):
+                raise OSError(code, os.strerror(code), src, None, dst)
+            return mock.patch.object(os, "link", link)
+        before = snapshot(self.root)
+        for code in (errno.EPERM, errno.EOPNOTSUPP):
+            with self.subTest(errno.errorcode[code], ending="an error on the last move"):
+                self.build_tree()
+
+                def run():
+                    with refused(code), on_move(3, fail_instead):
+                        self.replace()
+                result, _ = in_child(run)
+                self.assertTrue((result or "").startswith("OSError: [Errno 5]"), result)
+                self.assertEqual(snapshot(self.root), before)
+            with self.subTest(errno.errorcode[code], ending="killed after the second move"):
+                self.build_tree()
+
+                def run():
+                    with refused(code), on_move(2, move_then_signal(signal.SIGKILL)):
+                        self.replace()
+                self.assertEqual(in_child(run)[1], signal.SIGKILL)
+                replace_files.recover(self.dir)
+                self.assertEqual(snapshot(self.root), before)
+
+    def test_a_link_that_cannot_be_written_through_stops_the_run_before_any_move(self):
+        other = folder_on_another_file_system(self.root)
+        if other is not None:
+            other = tempfile.mkdtemp(dir=other)
+            self.addCleanup(shutil.rmtree, other)
+            with open(os.path.join(other, "lines.cpp"), "w") as f:
+                f.write("// the committed lines, elsewhere\n")
+        # (case, where the lines' table leads, the refusal)
+        cases = [("into a missing folder", os.path.join("..", "missing", "lines.cpp"),
+                  "leads into a missing folder, nothing replaced"),
+                 ("onto another file system", other and os.path.join(other, "lines.cpp"),
+                  "leads to another file system, nothing replaced")]
+        for case, target, refusal in cases:
+            with self.subTest(case):
+                if target is None:
+                    self.skipTest("no writable folder on a second file system (/dev/shm, "
+                                  "/run/user, /var/tmp, home)")
+                self.build_tree()
+                link = os.path.join(self.dir, "Builtin_Lines.cpp")
+                os.remove(link)
+                os.symlink(target, link)
+                before = snapshot(self.root), other and snapshot(other)
+                with self.assertRaises(SystemExit) as stop:
+                    self.publish()
+                said = str(stop.exception.code)
+                self.assertRegex(said, f"^generate.py: [^\n]*{refusal}$")
+                self.assertEqual((snapshot(self.root), other and snapshot(other)), before)
+
+    def test_a_journal_left_empty_or_cut_short_is_undone_all_the_same(self):
+        before = snapshot(self.root)
+        # A journal renamed into place whose bytes a power loss took; the moves after it may
+        # have reached the disk where the journal was not synced.
+        for text in ("", '{"targets": [{"name": "Builtin_St'):
+            for k in (0, 2):
+                with self.subTest(journal=text[:14], killed_after_move=k):
+                    self.build_tree()
+                    left = self.killed_run(k)
+                    with open(os.path.join(left, replace_files.JOURNAL), "w") as f:
+                        f.write(text)
+                    with contextlib.redirect_stderr(io.StringIO()):
+                        generate.recover_leftovers(self.dir)
+                    self.assertEqual(snapshot(self.root), before)
+                    self.replace()
+                    self.assertEqual(snapshot(self.root), self.published(before))
+
+    def test_a_copied_tree_recovers_itself(self):
+        before = snapshot(self.root)
+        self.killed_run(2)
+        killed = snapshot(self.root)
+        copied = os.path.join(tempfile.mkdtemp(), "tree")
+        self.addCleanup(shutil.rmtree, os.path.dirname(copied))
+        shutil.copytree(self.root, copied, symlinks=True)
+        replace_files.recover(os.path.join(copied, "catalogue"))
+        self.assertEqual(snapshot(copied), before)
+        self.assertEqual(snapshot(self.root), killed, "the original tree was touched")
+
+    def test_what_a_power_loss_could_lose_is_on_disk_before_the_next_step(self):
+        """The new files, the backups and the journal are synced with their folders before the
+        first move; the moved files' folders before the journal goes."""
+        folders = [os.path.realpath(os.path.join(self.root, f)) for f in ("catalogue", "elsewhere")]
+        for case, plan in [("a replace", {}),
+                           ("an error on the last move, undone", {("move", 3): fail_instead})]:
+            with self.subTest(case):
+                self.build_tree()
+                with traced() as trace, on_rename(plan), contextlib.suppress(OSError):
+                    self.replace()
+                journal = next(dst for op, src, dst in trace if op == "replace"
+                               and os.path.basename(dst) == replace_files.JOURNAL)
+                work = os.path.dirname(journal)
+
+                def first(*entry, after=0):
+                    self.assertIn(entry, trace[after:], f"after step {after}")
+                    return trace.index(entry, after)
+
+                def moves_from(folder):
+                    return [i for i, (op, src, _) in enumerate(trace) if op == "replace"
+                            and os.path.dirname(src) == folder and src != journal + ".new"]
+                written = first("replace", journal + ".new", journal)
+                moves, restores = moves_from(work), moves_from(os.path.join(work, "old"))
+                self.assertEqual(len(moves), 3 if not plan else 2)
+                for path in [journal + ".new", os.path.join(work, "old"), folders[0]] + [
+                        os.path.join(work, n) for n in OUTPUTS]:
+                    self.assertLess(first("fsync", path, None), written, path)
+                self.assertLess(first("fsync", work, None, after=written), min(moves),
+                                "the journal's folder")
+                gone = first("unlink", journal, None)
+                for folder in folders:
+                    synced = first("fsync", folder, None, after=max(moves + restores))
+                    self.assertLess(synced, gone, folder)
+
 
 class Killed_Replace_Test(unittest.TestCase):
     """A run killed at any step of a replace, and the next run killed at any step of putting
@@ -519,6 +771,412 @@ class Killed_Replace_Test(unittest.TestCase):
         self.reset()
         self.replace_run()
         self.assertEqual(self.contents(), new)
+
+
+class Stops_Model_Test(unittest.TestCase):
+    """replace_files.Stops against the plainest model of it, on random nestings of held steps,
+    stop signals and failures."""
+
+    SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+    FAILURES = {"Replace_Error": lambda: replace_files.Replace_Error("refused"),
+                "SystemExit": lambda: SystemExit("generate.py: refused"),
+                "OSError": lambda: OSError(errno.EIO, "injected")}
+
+    def program(self, rnd, depth=0):
+        """A list of ("signal", signum), ("held", program) and ("fail", failure)."""
+        items = []
+        for _ in range(rnd.randint(0, 4)):
+            pick = rnd.random()
+            if pick < 0.4:
+                items.append(("signal", rnd.choice(self.SIGNALS)))
+            elif pick < 0.8 and depth < 3:
+                items.append(("held", self.program(rnd, depth + 1)))
+            elif pick < 0.9:
+                items.append(("fail", rnd.choice(sorted(self.FAILURES))))
+        return items
+
+    def real(self, program):
+        """What leaves the run, and the stop taken."""
+        stops = replace_files.Stops()
+
+        def execute(items):
+            for kind, what in items:
+                if kind == "signal":
+                    signal.raise_signal(what)  # its handler runs before this returns
+                elif kind == "held":
+                    with stops.held():
+                        execute(what)
+                else:
+                    raise self.FAILURES[what]()
+        try:
+            with stops:
+                execute(program)
+            left = None
+        except BaseException as e:
+            left = ("stop" if stops.is_stop(e) else "fail", type(e).__name__)
+        return left, stops.taken and signal.Signals(stops.taken).name
+
+    def model(self, program):
+        """The first stop signal is taken; it is raised at once where no step holds it, else
+        when the outermost held step ends, unless that step ends in a failure that speaks for
+        itself (a Replace_Error or an exit); it replaces any other failure. It is raised once."""
+        state = {"taken": None, "raised": False, "depth": 0}
+
+        class Leaves(Exception):
+            pass
+
+        def stop():
+            state["raised"] = True
+            return Leaves(("stop", "KeyboardInterrupt" if state["taken"] == signal.SIGINT
+                           else "SystemExit"))
+
+        def execute(items):
+            for kind, what in items:
+                if kind == "signal":
+                    if state["taken"] is None:
+                        state["taken"] = what
+                        if not state["depth"]:
+                            raise stop()
+                elif kind == "held":
+                    state["depth"] += 1
+                    leaving = None
+                    try:
+                        execute(what)
+                    except Leaves as e:
+                        leaving = e
+                    state["depth"] -= 1
+                    if not state["depth"] and state["taken"] and not state["raised"]:
+                        if leaving and leaving.args[0] in (("fail", "Replace_Error"),
+                                                           ("fail", "SystemExit")):
+                            state["raised"] = True
+                        else:
+                            raise stop()
+                    if leaving:
+                        raise leaving
+                else:
+                    raise Leaves(("fail", what))
+        try:
+            execute(program)
+            left = None
+        except Leaves as e:
+            left = e.args[0]
+        return left, state["taken"] and signal.Signals(state["taken"]).name
+
+    def shortened(self, program):
+        """A smallest program found, by dropping items and flattening held steps, that the real
+        Stops and the model still disagree on."""
+        def smaller(items):
+            for i, (kind, what) in enumerate(items):
+                yield items[:i] + items[i + 1:]
+                if kind == "held":
+                    yield items[:i] + what + items[i + 1:]
+                    for inner in smaller(what):
+                        yield items[:i] + [("held", inner)] + items[i + 1:]
+        found = True
+        while found:
+            found = False
+            for candidate in smaller(program):
+                if self.real(candidate) != self.model(candidate):
+                    program, found = candidate, True
+                    break
+        return program
+
+    def test_random_runs_against_the_model(self):
+        def run():
+            seed = int.from_bytes(os.urandom(4), "little")
+            for n in range(400):
+                program = self.program(random.Random(seed + n))
+                if self.real(program) != self.model(program):
+                    program = self.shortened(program)
+                    return (f"seed {seed + n}: {program}: Stops gives {self.real(program)}, "
+                            f"the model {self.model(program)}")
+            return "agreed"
+        self.assertEqual(in_child(run), ("agreed", None))
+
+
+IN_NAMESPACE = "SKY_GENERATOR_TEST_IN_NAMESPACE"
+
+
+class Mounted_Faults(Tiny_Tree, unittest.TestCase):
+    """The tree on a small tmpfs of its own, which File_System_Faults_Test mounts in a user and
+    mount namespace: a full disk and a read-only folder."""
+
+    def setUp(self):
+        if not os.environ.get(IN_NAMESPACE):
+            self.skipTest("runs in a mount namespace of its own, from File_System_Faults_Test")
+        root = tempfile.mkdtemp()
+        self.addCleanup(os.rmdir, root)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", root], check=True)
+        self.addCleanup(subprocess.run, ["umount", root], check=True)
+        self.set_up_tree(root)
+
+    def mount(self, how):
+        subprocess.run(["mount", "-o", f"remount,{how}", self.root], check=True)
+
+    def test_a_full_disk(self):
+        with open(os.path.join(self.root, "filler"), "wb", buffering=0) as f:
+            with self.assertRaises(OSError) as full:
+                while True:
+                    f.write(b"\0" * 4096)
+        self.assertEqual(full.exception.errno, errno.ENOSPC)
+        before = snapshot(self.root)
+        with self.assertRaises(SystemExit) as stop:
+            self.publish()
+        self.assertRegex(str(stop.exception.code),
+                         "^generate.py: [^\n]*No space left on device, nothing written$")
+        self.assertEqual(snapshot(self.root), before)
+
+    def test_a_read_only_folder(self):
+        # (case, a killed run's folder to put back, the generator's step)
+        cases = [("the tables' folder", False, self.publish),
+                 ("a killed run's files to put back", True,
+                  lambda: generate.recover_leftovers(self.dir))]
+        for case, leftover, step in cases:
+            with self.subTest(case):
+                self.mount("rw")
+                self.build_tree()
+                if leftover:
+                    self.killed_run(2)
+                self.mount("ro")
+                before = snapshot(self.root)
+                with self.assertRaises(SystemExit) as stop:
+                    step()
+                self.assertRegex(str(stop.exception.code),
+                                 "^generate.py: [^\n]*Read-only file system, nothing written$")
+                self.assertEqual(snapshot(self.root), before)
+        self.mount("rw")
+
+
+class File_System_Faults_Test(unittest.TestCase):
+    """A full disk and a read-only folder end the generator with one line, the tree as it was.
+    They need a small file system of their own: Mounted_Faults runs in a user and mount
+    namespace (unshare -rm), where a tmpfs can be mounted."""
+
+    def test_a_full_disk_and_a_read_only_folder(self):
+        try:
+            run = subprocess.run(["unshare", "-rm", sys.executable, "-B", os.path.abspath(__file__),
+                                  "Mounted_Faults"], env=dict(os.environ, **{IN_NAMESPACE: "1"}),
+                                 capture_output=True, text=True, timeout=HANG_GUARD_S)
+        except FileNotFoundError:
+            self.skipTest("no unshare")
+        if run.returncode != 0 and run.stderr.startswith("unshare:"):
+            self.skipTest(f"no user and mount namespace here: {run.stderr.strip()}")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertNotIn("skipped", run.stderr)
+
+
+def stand_in_generator():
+    """generate.py as tools/generate_sky.sh runs it, on the tiny sky in place of the star data.
+    SKY_STAND_IN_PAUSE names where it waits for a stop: "build" (before the staging), "move K"
+    (after its k-th move), "restore K" (before it puts back a killed run's k-th old file) or
+    "commit" (the new files in place). It tells the test its process number, and then that it
+    waits, on the pipe SKY_STAND_IN_READY_FD, and goes on once a signal came."""
+    catalogue_dir = sys.argv[sys.argv.index("--catalogue-dir") + 1]
+    ready = int(os.environ["SKY_STAND_IN_READY_FD"])
+    pause_at = os.environ.get("SKY_STAND_IN_PAUSE", "")
+    os.write(ready, f"{os.getpid()}\n".encode())
+    woken, wake = os.pipe()
+    os.set_blocking(wake, False)
+    signal.set_wakeup_fd(wake)  # a signal that comes before the wait still ends it
+
+    def pause():
+        os.write(ready, b"ready\n")
+        select.select([woken], [], [], HANG_GUARD_S)
+
+    def build():
+        if pause_at == "build":
+            pause()
+        with open(os.environ["SKY_STAND_IN_MEASURED"], "rb") as f:  # measured once, by the test
+            return outputs_of(tiny_sky()), pickle.load(f)
+
+    def pause_after(move):
+        move()
+        pause()
+
+    def pause_before(move):
+        pause()
+        move()
+    kind, _, k = pause_at.partition(" ")
+    plan = {("move", int(k or 0)): pause_after} if kind == "move" else \
+        {("restore", int(k or 0)): pause_before} if kind == "restore" else {}
+    real_unlink = os.unlink
+
+    def unlink(path, **kw):
+        real_unlink(path, **kw)
+        if pause_at == "commit" and os.path.basename(path) == replace_files.JOURNAL:
+            pause()
+    with on_rename(plan), mock.patch.object(os, "unlink", unlink):
+        generate.run(catalogue_dir, build)
+
+
+STAND_IN = f"""import sys
+sys.path.insert(0, {os.path.dirname(os.path.abspath(__file__))!r})
+import sky_generator_test
+sky_generator_test.stand_in_generator()
+"""
+TOOL_STAND_INS = {
+    "dpkg-query": 'case "$2" in *Status*) printf "install ok installed" ;; *) printf 1.0 ;; esac',
+    "npm": "exit 0",
+    "node": "echo 0.7.35",
+}
+
+
+class Script_Stop_Test(unittest.TestCase):
+    """tools/generate_sky.sh stopped as `kill PID`, a service manager, `timeout` or Ctrl-C stop
+    it: the stop reaches the generator, the script waits for it, and the tree ends all old, or
+    all new where the stop came after the new files were in place; the script's status says
+    which. Each run has a tree of its own, with stand-ins for dpkg-query, npm and node, and the
+    generator on the tiny sky (stand_in_generator)."""
+
+    def make_tree(self):
+        root = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, root)
+        for folder in ("tools/sky_generator", "src/catalogue", "bin"):
+            os.makedirs(os.path.join(root, folder))
+        shutil.copy2(os.path.join(REPO, "tools", "generate_sky.sh"), os.path.join(root, "tools"))
+        files = {"tools/sky_generator/generate.py": STAND_IN}
+        files.update({f"bin/{tool}": f"#!/bin/sh\n{body}\n"
+                      for tool, body in TOOL_STAND_INS.items()})
+        rows = [f'    {{"{a}", {s}, {n}}}, // {i}\n'
+                for i, (a, s, n) in enumerate(tiny_sky().table, start=1)]
+        files["src/catalogue/Constellation_Table.cpp"] = "// a tiny table\n" + "".join(rows)
+        files.update({f"src/catalogue/{name}": f"// the committed {name}\n" for name in OUTPUTS})
+        for name, text in files.items():
+            with open(os.path.join(root, name), "w") as f:
+                f.write(text)
+            if name.startswith("bin/"):
+                os.chmod(os.path.join(root, name), 0o755)
+        return root
+
+    def start(self, root, pause_at, through_timeout):
+        ready, told = os.pipe()
+        env = dict(os.environ, PATH=os.path.join(root, "bin") + os.pathsep + os.environ["PATH"],
+                   SKY_STAND_IN_READY_FD=str(told), SKY_STAND_IN_PAUSE=pause_at)
+        argv = [os.path.join(root, "tools", "generate_sky.sh")]
+        if through_timeout:
+            argv = ["timeout", "--preserve-status", str(HANG_GUARD_S)] + argv
+        env["SKY_STAND_IN_MEASURED"] = os.path.join(root, "measured.pickle")
+        with open(env["SKY_STAND_IN_MEASURED"], "wb") as f:
+            pickle.dump(tiny_measured(), f)
+        proc = subprocess.Popen(argv, env=env, pass_fds=[told], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, start_new_session=True)
+        os.close(told)
+        self.addCleanup(os.close, ready)
+        return proc, ready
+
+    def finish(self, proc, generator):
+        """(status as a shell sees it, stdout, stderr, whether the generator outlived the
+        script). The test is the subreaper of the runs: a generator that outlives its script
+        becomes the test's child; one the script waited for is gone."""
+        try:
+            out, err = proc.communicate(timeout=HANG_GUARD_S)
+        finally:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(proc.pid, signal.SIGKILL)  # what a hung run leaves
+        try:
+            pid, _ = os.waitpid(generator, os.WNOHANG)
+            if not pid:
+                os.kill(generator, signal.SIGKILL)
+                os.waitpid(generator, 0)
+            outlived = True
+        except ChildProcessError:
+            outlived = False
+        status = 128 - proc.returncode if proc.returncode < 0 else proc.returncode
+        return status, out, err, outlived
+
+    def test_a_stop_reaches_the_generator_and_the_script_ends_as_the_tree_is(self):
+        set_subreaper = ctypes.CDLL(None, use_errno=True).prctl
+        self.assertEqual(set_subreaper(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0), 0)
+        self.addCleanup(set_subreaper, PR_SET_CHILD_SUBREAPER, 0, 0, 0, 0)
+        term, sigint, hup = signal.SIGTERM, signal.SIGINT, signal.SIGHUP
+        # (case, where the generator pauses, how the stop comes, the tree after, the status)
+        cases = [
+            ("no stop", "", None, "new", 0),
+            ("kill PID between the first two moves", "move 1", ("script", term), "old", 143),
+            ("SIGINT to the script between the last two moves", "move 2", ("script", sigint),
+             "old", 130),
+            ("SIGHUP to the script right after the last move", "move 3", ("script", hup),
+             "old", 129),
+            ("timeout expires during the moves", "move 2", ("timeout", term), "old", 143),
+            ("kill PID before the staging", "build", ("script", term), "old", 143),
+            ("Ctrl-C at a terminal before the staging", "build", ("group", sigint), "old", 130),
+            ("kill PID while a killed run's files go back", "restore 1", ("script", term),
+             "old", 143),
+            ("kill PID once the new files are in place", "commit", ("script", term), "new", 0),
+        ]
+        runs = []
+        for case, pause_at, how, _, _ in cases:
+            root = self.make_tree()
+            catalogue = os.path.join(root, "src", "catalogue")
+            old = snapshot(catalogue)
+            new = dict(old, **{n: (old[n][0], t.encode())
+                               for n, t in outputs_of(tiny_sky()).items()})
+            if pause_at.startswith("restore"):
+                leave_killed_replace(catalogue, outputs_of(tiny_sky()), 2)
+            runs.append((catalogue, {"old": old, "new": new})
+                        + self.start(root, pause_at, how and how[0] == "timeout"))
+        generators = []
+        for (case, pause_at, how, _, _), (_, _, proc, ready) in zip(cases, runs):
+            generators.append(int(read_line(ready) or 0))
+            if how is None:
+                continue
+            if read_line(ready) != "ready":
+                self.fail(f"{case}: the generator did not pause: "
+                          f"{self.finish(proc, generators[-1])}")
+            to, signum = how
+            if to == "script":
+                os.kill(proc.pid, signum)
+            elif to == "group":
+                os.killpg(proc.pid, signum)
+            else:
+                os.kill(proc.pid, signal.SIGALRM)  # the time limit, as timeout's timer gives it
+        for (case, _, how, tree, expected), (catalogue, trees, proc, _), generator in zip(
+                cases, runs, generators):
+            with self.subTest(case):
+                status, out, err, outlived = self.finish(proc, generator)
+                self.assertFalse(outlived, "the generator outlived the script")
+                self.assertEqual(snapshot(catalogue), trees[tree], err)
+                self.assertEqual(status, expected, err)
+                self.assertNotIn("Traceback", err)
+                if how is None:
+                    continue
+                name = signal.Signals(how[1]).name
+                if tree == "old":
+                    self.assertIn(f"generate.py: stopped by {name}, nothing written\n", err)
+                else:
+                    self.assertIn(f"the stop by {name} came after they were in place", out)
+
+
+def read_line(fd):
+    """A line from the pipe, without its end; "" where the pipe closed first."""
+    line = b""
+    while not line.endswith(b"\n"):
+        if not select.select([fd], [], [], HANG_GUARD_S)[0]:
+            raise AssertionError("nothing came on the pipe")
+        byte = os.read(fd, 1)
+        if not byte:
+            break
+        line += byte
+    return line.decode().rstrip("\n")
+
+
+def leave_killed_replace(folder, outputs, k):
+    """Leaves in folder the staging folder of a replace killed outright after its k-th move."""
+    def run():
+        with replace_files.staging(folder) as work:
+            for name, text in outputs.items():
+                with open(os.path.join(work, name), "w") as f:
+                    f.write(text)
+            with on_move(k, move_then_signal(signal.SIGKILL)):
+                replace_files.replace_together(folder, work, list(outputs))
+    if in_child(run)[1] != signal.SIGKILL:
+        raise AssertionError("the replace was not killed")
+
+
+def load_tests(loader, tests, pattern):
+    """Mounted_Faults runs from File_System_Faults_Test alone, which names it."""
+    return unittest.TestSuite(group for group in tests
+                              if not any(isinstance(t, Mounted_Faults) for t in group))
 
 
 if __name__ == "__main__":

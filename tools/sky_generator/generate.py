@@ -7,6 +7,7 @@ Run it through tools/generate_sky.sh, which installs the sources."""
 import argparse
 import hashlib
 import os
+import signal
 import sys
 
 sys.dont_write_bytecode = True  # keep the source folder clean
@@ -41,8 +42,9 @@ def require_reasons(rules, figures, reasons):
 def publish(catalogue_dir, outputs, measured):
     """Writes the outputs (file name -> text) into a folder of their own beside the tables,
     measures the tables written there against the measurement of the built sky, and only then
-    moves them into place, all of them or none. A target that is a symbolic link is written
-    through. On any failure or stop the tree stays as it was and the folder is removed."""
+    moves them into place, all of them or none; a file whose bytes do not change is left as it
+    is. A target that is a symbolic link is written through. On any failure or stop the tree
+    stays as it was and the folder is removed. Returns the names of the files replaced."""
     try:
         with replace_files.staging(catalogue_dir) as work:
             for name, text in outputs.items():
@@ -53,9 +55,16 @@ def publish(catalogue_dir, outputs, measured):
             if sky_rules.measure(written) != measured:
                 sys.exit("generate.py: the written tables measure differently from the built sky, "
                          "nothing written")
-            replace_files.replace_together(catalogue_dir, work, list(outputs))
+            return replace_files.replace_together(catalogue_dir, work, list(outputs))
     except replace_files.Replace_Error as e:
         sys.exit(f"generate.py: {e}")
+    except OSError as e:  # a full disk, a read-only folder: the tree is as it was
+        sys.exit(f"generate.py: {os_error(e)}, nothing written")
+
+
+def os_error(e):
+    where = f"{e.filename}: " if e.filename else ""
+    return f"{where}{e.strerror or e}"
 
 
 def recover_leftovers(catalogue_dir):
@@ -65,9 +74,51 @@ def recover_leftovers(catalogue_dir):
         undone = replace_files.recover(catalogue_dir)
     except replace_files.Replace_Error as e:
         sys.exit(f"generate.py: {e}")
+    except OSError as e:
+        sys.exit(f"generate.py: {os_error(e)}, nothing written")
     for name in undone:
         print(f"generate.py: warning: a run stopped while it replaced the tables; put the old "
               f"files back from {os.path.join(catalogue_dir, name)}", file=sys.stderr)
+
+
+def run(catalogue_dir, build):
+    """Puts back what a killed run left, builds the outputs (build() returns them and the
+    measurement of the built sky) and publishes them. A stop signal ends the run with one line
+    and the signal's status, the old files in place; one that came after the new files were in
+    place ends it as done."""
+    stops = replace_files.Stops()
+    with stops:
+        try:
+            try:
+                recover_leftovers(catalogue_dir)
+                outputs, measured = build()
+                replaced = publish(catalogue_dir, outputs, measured)
+            finally:
+                stops.settle()
+        except BaseException as e:
+            if not stops.is_stop(e):
+                raise
+    if stops.taken is not None and not stops.replaced:
+        print(f"generate.py: stopped by {signal.Signals(stops.taken).name}, nothing written",
+              file=sys.stderr)
+        end_by_signal(stops.taken)
+    if stops.taken is not None:
+        print(f"generate.py: wrote the tables to {catalogue_dir} (the stop by "
+              f"{signal.Signals(stops.taken).name} came after they were in place)")
+        return
+    unchanged = [name for name in outputs if name not in replaced]
+    print(f"generate.py: wrote {', '.join(replaced) or 'nothing'} to {catalogue_dir}"
+          + (f" ({', '.join(unchanged)} unchanged)" if unchanged else ""))
+
+
+def end_by_signal(signum):
+    """Ends the process as the signal would, so that a calling shell sees the stop."""
+    sys.stdout.flush()
+    sys.stderr.flush()
+    signal.signal(signum, signal.SIG_DFL)
+    signal.pthread_sigmask(signal.SIG_UNBLOCK, {signum})
+    os.kill(os.getpid(), signum)
+    os._exit(128 + signum)
 
 
 def main():
@@ -81,8 +132,11 @@ def main():
     ap.add_argument("--kstars-version", required=True)
     ap.add_argument("--d3-version", required=True)
     args = ap.parse_args()
-    recover_leftovers(args.catalogue_dir)
+    run(args.catalogue_dir, lambda: build_outputs(args))
 
+
+def build_outputs(args):
+    """The three outputs of the sources, and the measurement of the built sky."""
     table = sky_inputs.read_constellation_table(os.path.join(args.catalogue_dir, "Constellation_Table.cpp"))
     boundaries = constellation_boundaries.Boundaries(args.boundaries)
     stars, without_motion = sky_inputs.load_stars(
@@ -118,8 +172,7 @@ def main():
             sky, sources, sky.line_notes, stats,
             table_writer.target_section(rules, target_figures, sky_rules.REASONS)),
     }
-    publish(args.catalogue_dir, outputs, (rules, target_figures))
-    print(f"generate.py: wrote {', '.join(outputs)} to {args.catalogue_dir}")
+    return outputs, (rules, target_figures)
 
 
 if __name__ == "__main__":
