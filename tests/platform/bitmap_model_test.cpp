@@ -19,6 +19,7 @@
 #include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TCanvas.h"
+#include "platform/widgets/TPicture.h"
 
 #include <QDir>
 #include <QImage>
@@ -1002,6 +1003,73 @@ TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
                        Text(TColor(Pixel_Of(image, x, y))) + ", the model's " +
                        Text(TColor(model.At(x, y)));
     return {};
+}
+
+// As the picture panel meets a real shortage: it repaints when its picture reports a change,
+// and a stretch into the picture that is dropped for want of memory changes nothing, so must
+// report nothing. Dropped for either want, in two 5000 x 3000 pictures (57 MB each): a stretch
+// within one that reads most of it (no memory for the copy of what it reads), and a stretch
+// onto pixels shared with a held copy of the image (no memory for a store of its own). A small
+// stretch within a picture of its own is drawn, and reported, under the same limit. The text
+// of what went wrong, or empty.
+[[maybe_unused]] std::string Dropped_Stretches_Report_No_Change() {
+    TPicture large, shared, small;
+    large.Bitmap()->SetSize(5000, 3000);
+    large.Bitmap()->Canvas()->Brush.Color = clRed;
+    large.Bitmap()->Canvas()->FillRect(Rect(0, 0, 2, 2));
+    shared.Bitmap()->SetSize(5000, 3000);
+    small.Bitmap()->SetSize(40, 3);
+    for (TPicture* p : {&shared, &small}) {
+        TCanvas& canvas = *p->Bitmap()->Canvas();
+        canvas.Pen.Color = clWhite;
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(p->Bitmap()->Width() - 1, p->Bitmap()->Height() - 1);
+    }
+    const QImage held = shared.Bitmap()->Image();
+    TBitmap paint;
+    paint.SetSize(40, 3);
+    paint.Canvas()->Brush.Color = clBlue;
+    paint.Canvas()->FillRect(Rect(0, 0, 40, 3));
+    int changes[3] = {};
+    large.OnChange = [&](TObject*) { ++changes[0]; };
+    shared.OnChange = [&](TObject*) { ++changes[1]; };
+    small.OnChange = [&](TObject*) { ++changes[2]; };
+    if (!Limit_Address_Space(16 << 20))
+        return "the address space could not be limited";
+    TCanvas& on_large = *large.Bitmap()->Canvas();
+    on_large.CopyRect(Rect(0, 0, 2500, 1500), &on_large, Rect(0, 0, 5000, 3000));
+    shared.Bitmap()->Canvas()->CopyRect(Rect(0, 0, 20, 20), paint.Canvas(), Rect(0, 0, 40, 3));
+    TCanvas& on_small = *small.Bitmap()->Canvas();
+    on_small.CopyRect(Rect(0, 0, 20, 3), &on_small, Rect(0, 0, 40, 3));
+    std::string wrong;
+    auto expect = [&](const std::string& what, long got, long want) {
+        if (got != want && wrong.empty())
+            wrong = what + " is " + std::to_string(got) + ", not " + std::to_string(want);
+    };
+    expect("the changes the large picture reported", changes[0], 0);
+    expect("the changes the shared picture reported", changes[1], 0);
+    expect("the changes the small picture reported", changes[2], 1);
+    // Drawn, (1, 0) would take the black of (2, 0), and (5, 0) the paint's blue; (15, 2) takes
+    // the white of the line's (30, 2).
+    expect("the large picture's (1, 0)", on_large.Pixels(1, 0), clRed);
+    expect("the shared picture's (5, 0)", shared.Bitmap()->Canvas()->Pixels(5, 0), clBlack);
+    expect("the held copy's (5, 0)", From_Qt_Rgb(Pixel_Of(held, 5, 0)), clBlack);
+    expect("the small picture's (15, 2)", on_small.Pixels(15, 2), clWhite);
+    return wrong;
+}
+
+TEST(BitmapModel, AStretchDroppedInARealShortageReportsNoChange) {
+#ifdef UXMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
+#else
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Dropped_Stretches_Report_No_Change();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(BitmapModel, AStretchWithinOneBitmapNeedsMemoryOnlyForWhatItReads) {
