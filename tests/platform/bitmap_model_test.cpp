@@ -4,21 +4,24 @@
 // (TBitmap::Check_Invariant), and every copy of Image() a caller holds must be what it was when
 // it was taken. The random sequences make same-size pairs that share their pixels in both
 // directions, hold copies of Image(), fill partly in a bitmap's own ground colour, resize in
-// chains to 0 and back, copy whole between different sizes, stretch past every edge, destroy
-// bitmaps whose pixels another shares, load a picture with transparency, and take away the
-// black block or all memory where stores are made.
+// chains to 0 and back and to heights of up to 130 rows, copy whole between different sizes,
+// stretch past every edge, destroy bitmaps whose pixels another shares, load a picture with
+// transparency, and take away the black block or all memory where stores are made. Three in
+// four are short and crowded where shared pixels, a shortage and marks meet (see Step_Maker).
 //
-// CI runs a bounded count of operations. A longer run by hand, e.g. ten million from seed 1:
+// CTest runs 60,000 operations. A longer run by hand, e.g. ten million from seed 1:
 //
 //   UXMAR_BITMAP_MODEL_OPS=10000000 UXMAR_BITMAP_MODEL_SEED=1 build/tests/bitmap_model_tests
 //
 // Sequence n of a run starts from seed SEED + n. A failure prints that seed and the sequence
 // shortened to the calls that still fail; UXMAR_BITMAP_MODEL_OPS=1 and that seed run it alone.
+// Both settings take plain digits only; any other value fails the run, saying what is taken.
 
 #include "Bitmap_Model.h"
 #include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TCanvas.h"
+#include "platform/widgets/TPicture.h"
 
 #include <QDir>
 #include <QImage>
@@ -28,11 +31,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -43,7 +49,6 @@
 namespace {
 
 constexpr int Bitmap_Count = 3;
-constexpr int Steps_Per_Sequence = 400;
 constexpr int Most_Held = 4;
 
 // ---- the pictures a sequence loads ----
@@ -241,7 +246,10 @@ std::string Describe(const Step& s) {
 struct World {
     std::array<std::unique_ptr<TBitmap>, Bitmap_Count> Bitmaps;
     std::array<Bitmap_Model, Bitmap_Count> Models;
-    std::array<TColor, Bitmap_Count> Ground{}; // the colour of the last whole fill
+    // The colour around a bitmap's marks as far as the calls tell, for the random steps to fill
+    // in: of the last whole fill, black after a new store for a size, the source's after a
+    // whole copy.
+    std::array<TColor, Bitmap_Count> Ground{};
     // Which store of pixels each bitmap draws on (0: none; a bitmap has one exactly when it has
     // pixels), and the store a pending copy of a size change still reads from (0: none). Two
     // holders of one number share the pixels: a bitmap then needs a store of its own before it
@@ -357,6 +365,7 @@ std::string Apply(World& w, const Step& s) {
     TCanvas& c = *b.Canvas();
     Bitmap_Model& m = w.Models[i];
     const Bitmap_Model before = m;
+    const TColor ground_before = w.Ground[i];
     const bool no_memory = w.Shortage == Pixel_Store_Shortage::No_Memory;
     // A drawing that needs a store of its own, because the pixels were shared before it, is
     // left out without memory; every other drawing must be there.
@@ -378,6 +387,8 @@ std::string Apply(World& w, const Step& s) {
             b.SetHeight(nh);
         m.Resize(nw, nh, !no_memory);
         Sized(w, i, before);
+        if (m.Has_Pixels && (m.W != before.W || m.H != before.H || !before.Has_Pixels))
+            w.Ground[i] = clBlack;
         break;
     }
     case Call::Fill: {
@@ -427,6 +438,9 @@ std::string Apply(World& w, const Step& s) {
         m.Copy_From(source, s.A, s.B);
         if (copies) // both are looked at, pending copies made
             w.Kept[i] = w.Kept[from] = 0;
+        if (copies && from != i && s.A == Rect(0, 0, m.W, m.H) && s.B == s.A && source.W >= m.W &&
+            source.H >= m.H)
+            w.Ground[i] = w.Ground[from];
         if (shares) {
             w.Store[i] = w.Store[from];
         } else {
@@ -497,8 +511,10 @@ std::string Apply(World& w, const Step& s) {
             // Left out, or drawn after all where the pixels were no longer shared: either way
             // the bitmap keeps the store it had.
             if (!Compare(b.Pixels_Without_Looking(), m).empty() &&
-                Compare(b.Pixels_Without_Looking(), before).empty())
+                Compare(b.Pixels_Without_Looking(), before).empty()) {
                 m = before;
+                w.Ground[i] = ground_before;
+            }
         } else if (!no_memory) {
             w.Store[i] = w.New_Store();
         }
@@ -561,101 +577,228 @@ std::string Listing(const std::vector<Step>& steps) {
 
 // ---- random steps ----
 
+// Two kinds of sequence, told apart by the first pick of the seed. A wandering one makes every
+// kind of call at the weights below for 400 steps. A crowded one keeps to where shared pixels,
+// a shortage and marks meet, which the wandering ones of CTest's run seldom reach all at once:
+// its three bitmaps start at one size, wide enough for whole pieces; it holds copies of
+// Image(), switches the shortage of memory on and off, and draws marks more often; and most of
+// its partial fills are in a bitmap's ground colour over one of its marks. It is short, so that
+// CTest's run makes many of them: three in four sequences are crowded, about a third of the
+// operations.
+enum class Kind {
+    Size,
+    Whole_Fill,
+    Partial_Fill,
+    Line,
+    Ellipse,
+    Whole_Copy,
+    One_To_One,
+    Stretch,
+    Hold,
+    Drop,
+    Renew,
+    Load,
+    Look,
+    Shortage
+};
+
+struct Sequence_Shape {
+    int Steps;
+    std::array<int, 14> Weights; // of 100 steps, how many make each kind of call, as in Kind
+    int Sized_As_Another;        // of 3 sizes, how many take another bitmap's size
+    int Aimed_At_Marks;          // of 4 partial fills, how many in the ground colour over a mark
+    int Partial_In_Ground;       // of 4 other partial fills, how many in the ground colour
+    int Without_Memory;          // of 10 shortages, how many without memory,
+    int Without_Block;           // and how many without the black block; the rest as usual
+};
+
+constexpr Sequence_Shape Wandering{.Steps = 400,
+                                   .Weights = {12, 10, 14, 8, 6, 10, 7, 7, 5, 3, 2, 3, 6, 7},
+                                   .Sized_As_Another = 1,
+                                   .Aimed_At_Marks = 0,
+                                   .Partial_In_Ground = 2,
+                                   .Without_Memory = 2,
+                                   .Without_Block = 2};
+constexpr Sequence_Shape Crowded{.Steps = 60,
+                                 .Weights = {4, 4, 20, 14, 7, 10, 4, 4, 12, 3, 1, 4, 3, 10},
+                                 .Sized_As_Another = 2,
+                                 .Aimed_At_Marks = 3,
+                                 .Partial_In_Ground = 2,
+                                 .Without_Memory = 5,
+                                 .Without_Block = 1};
+constexpr int Crowded_Of_4 = 3; // of 4 sequences
+
+constexpr bool Weighs_100(const Sequence_Shape& shape) {
+    int sum = 0;
+    for (const int weight : shape.Weights)
+        sum += weight;
+    return sum == 100;
+}
+static_assert(Weighs_100(Wandering) && Weighs_100(Crowded));
+
+// The most pixels a random size gives a bitmap more than 8 rows high: the test looks at every
+// pixel after every step, so taller bitmaps are narrower.
+constexpr int Tall_Pixels = 1024;
+int Rows_For(int width, int rows) {
+    return rows <= 8 ? rows : std::min(rows, std::max(8, Tall_Pixels / std::max(width, 1)));
+}
+int Columns_For(int rows, int width) {
+    return rows <= 8 ? width : std::min(width, Tall_Pixels / rows);
+}
+
 class Step_Maker {
 public:
-    explicit Step_Maker(std::uint64_t seed) : m_rng(seed) {}
+    explicit Step_Maker(std::uint64_t seed)
+        : m_rng(seed), m_shape(Pick(0, 3) < Crowded_Of_4 ? Crowded : Wandering) {
+        if (!Crowded_Sequence())
+            return;
+        // All three of one size at first, wide enough for whole pieces.
+        static constexpr int widths[] = {16, 17, 33, 40, 70, 129};
+        const int w = widths[Pick(0, 5)];
+        const int h = std::max(1, Rows_For(w, Any_Height()));
+        for (int b = 0; b < Bitmap_Count; ++b)
+            m_first.push_back(Size(b, w, h));
+    }
+
+    bool Crowded_Sequence() const { return &m_shape == &Crowded; }
+    int Steps() const { return m_shape.Steps; }
 
     Step Next(const World& w) {
+        if (m_made < m_first.size())
+            return m_first[m_made++];
         const int on = Pick(0, Bitmap_Count - 1);
         const Bitmap_Model& m = w.Models[std::size_t(on)];
         const int W = m.W, H = m.H;
         const int other = Pick(0, Bitmap_Count - 1);
         const Bitmap_Model& o = w.Models[std::size_t(other)];
-        const int roll = Pick(0, 99);
-        if (roll < 12) { // sizes from a few, often another bitmap's, to make same-size pairs
+        const TColor ground = w.Ground[std::size_t(on)];
+        switch (Pick_Kind()) {
+        case Kind::Size: { // sizes from a few, often another bitmap's, to make same-size pairs
             int nw = Any_Width(), nh = Any_Height();
-            if (Pick(0, 2) == 0)
+            if (Pick(0, 2) < m_shape.Sized_As_Another)
                 nw = o.W, nh = o.H;
             switch (Pick(0, 2)) {
             case 0:
-                return Size(on, nw, nh);
+                return Size(on, nw, Rows_For(nw, nh));
             case 1:
-                return Width(on, nw);
+                return Width(on, Columns_For(H, nw));
             default:
-                return Height(on, nh);
+                return Height(on, Rows_For(W, nh));
             }
         }
-        if (roll < 22) { // whole, and beyond, as every frame begins
+        case Kind::Whole_Fill: { // whole, and beyond, as every frame begins
             Step s = Fill(on, Rect(-Pick(0, 3), -Pick(0, 3), W + Pick(0, 3), H + Pick(0, 3)),
-                          Pick(0, 2) ? Color() : w.Ground[std::size_t(on)]);
+                          Pick(0, 2) ? Color() : ground);
             s.Clear = Pick(0, 30) == 0;
             return s;
         }
-        if (roll < 36) { // partial, often in the ground colour
+        case Kind::Partial_Fill: {
+            if (m_shape.Aimed_At_Marks && Pick(0, 3) < m_shape.Aimed_At_Marks) {
+                // Around a pixel that is not the ground colour, where there is one.
+                if (const auto at = Off_Ground(m, ground)) {
+                    const auto [x, y] = *at;
+                    return Fill(on,
+                                Rect(x - Pick(0, 24), y - Pick(0, 3), x + 1 + Pick(0, 24),
+                                     y + 1 + Pick(0, 3)),
+                                ground);
+                }
+            }
             Step s =
                 Fill(on, Rect(Pick(-5, W + 2), Pick(-3, H + 1), Pick(-5, W + 5), Pick(-3, H + 3)),
-                     Pick(0, 1) ? Color() : w.Ground[std::size_t(on)]);
+                     Pick(0, 3) < m_shape.Partial_In_Ground ? ground : Color());
             s.Clear = Pick(0, 30) == 0;
             return s;
         }
-        if (roll < 44) {
+        case Kind::Line: {
             const int reach = Pick(0, 9) ? 40 : 3000;
             return Line(on, Pick(-reach, W + reach), Pick(-5, H + 5), Pick(-reach, W + reach),
                         Pick(-5, H + 5), Color());
         }
-        if (roll < 50) {
+        case Kind::Ellipse: {
             const int x = Pick(-10, W + 10), y = Pick(-6, H + 6);
-            return Ellipse(on, Rect(x, y, x + Pick(-3, 24), y + Pick(-3, 9)), Color(), Color(),
-                           Pick(0, 4) == 0);
+            return Ellipse(on, Rect(x, y, x + Pick(-3, 24), y + Pick(-3, std::max(9, H / 2))),
+                           Color(), Color(), Pick(0, 4) == 0);
         }
-        if (roll < 60) // the frame's copy: the whole from the top left of another
+        case Kind::Whole_Copy: // the frame's copy: the whole from the top left of another
             return Copy(on, Rect(0, 0, W, H), other, Rect(0, 0, W, H));
-        if (roll < 67) { // one to one, the two maybe one, past the edges
+        case Kind::One_To_One: { // the two maybe one, past the edges
             const TRect src =
                 Rect(Pick(-20, o.W), Pick(-3, o.H), Pick(-20, o.W + 20), Pick(-3, o.H + 3));
-            const int dx = Pick(-25, 25), dy = Pick(-3, 3);
+            const int reach_y = std::max(3, o.H / 4);
+            const int dx = Pick(-25, 25), dy = Pick(-reach_y, reach_y);
             return Copy(on, Rect(src.Left + dx, src.Top + dy, src.Right + dx, src.Bottom + dy),
                         other, src);
         }
-        if (roll < 74 && Pick(0, 9) == 0) { // stretched from and to the ends of the range
-            const TRect dest = Rect(Far(-20, W), Far(-4, H), Far(-20, W + 40), Far(-4, H + 6));
-            const TRect src =
-                Rect(Far(-60, o.W), Far(-4, o.H), Far(-60, o.W + 80), Far(-4, o.H + 6));
-            return Copy(on, dest, other, src);
-        }
-        if (roll < 74) { // stretched past every edge
+        case Kind::Stretch: {
+            if (Pick(0, 9) == 0) { // from and to the ends of the range
+                const TRect dest = Rect(Far(-20, W), Far(-4, H), Far(-20, W + 40), Far(-4, H + 6));
+                const TRect src =
+                    Rect(Far(-60, o.W), Far(-4, o.H), Far(-60, o.W + 80), Far(-4, o.H + 6));
+                return Copy(on, dest, other, src);
+            }
+            // past every edge
             const TRect dest = Rect(Pick(-20, W), Pick(-4, H), Pick(-20, W + 40), Pick(-4, H + 6));
             const TRect src =
                 Rect(Pick(-60, o.W), Pick(-4, o.H), Pick(-60, o.W + 80), Pick(-4, o.H + 6));
             return Copy(on, dest, other, src);
         }
-        if (roll < 79)
+        case Kind::Hold:
             return Hold(on);
-        if (roll < 82)
+        case Kind::Drop:
             return Drop(Pick(0, Most_Held - 1));
-        if (roll < 84)
+        case Kind::Renew:
             return Renew(on);
-        if (roll < 87)
+        case Kind::Load:
             return Load(on, Pick(0, int(Pictures().size()) - 1));
-        if (roll < 93)
+        case Kind::Look:
             return Look(on, Pick(-2, W + 1), Pick(-2, H + 1));
+        case Kind::Shortage:
+            break;
+        }
         const int shortage = Pick(0, 9);
-        return Shortage(shortage < 6   ? Pixel_Store_Shortage::None
-                        : shortage < 8 ? Pixel_Store_Shortage::No_Black_Block
-                                       : Pixel_Store_Shortage::No_Memory);
+        const int memory = m_shape.Without_Memory, block = memory + m_shape.Without_Block;
+        return Shortage(shortage < memory  ? Pixel_Store_Shortage::No_Memory
+                        : shortage < block ? Pixel_Store_Shortage::No_Black_Block
+                                           : Pixel_Store_Shortage::None);
     }
 
 private:
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    Kind Pick_Kind() {
+        int roll = Pick(0, 99);
+        for (std::size_t k = 0; k < m_shape.Weights.size(); ++k) {
+            roll -= m_shape.Weights[k];
+            if (roll < 0)
+                return Kind(k);
+        }
+        return Kind::Shortage;
+    }
+    // A pixel of m that is not ground, found from a random place on; none if there is none.
+    std::optional<std::pair<int, int>> Off_Ground(const Bitmap_Model& m, TColor ground) {
+        if (!m.Has_Pixels)
+            return std::nullopt;
+        const std::uint32_t word = To_Qt_Rgb(ground);
+        const std::size_t count = m.Px.size();
+        const std::size_t from = std::size_t(Pick(0, int(count) - 1));
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t at = (from + n) % count;
+            if (m.Px[at] != word)
+                return std::pair{int(at % std::size_t(m.W)), int(at / std::size_t(m.W))};
+        }
+        return std::nullopt;
+    }
     // Either side of a piece's and a damage word's edge, one of each in a row.
     int Any_Width() {
         static constexpr int widths[] = {0, 1, 2, 7, 15, 16, 17, 33, 40, 70, 129, 1040, 1100};
         const int n = Pick(0, 12);
         return widths[n >= 11 && Pick(0, 3) ? Pick(1, 10) : n];
     }
+    // Mostly a few rows; now and then more than the rows a whole fill looks ahead (6), up to
+    // rows of 64 and more, as far as Tall_Pixels lets.
     int Any_Height() {
-        static constexpr int heights[] = {0, 1, 2, 3, 5, 8};
-        return heights[Pick(0, 5)];
+        static constexpr int rows[] = {0, 1, 2, 3, 5, 8};
+        static constexpr int tall[] = {7, 13, 17, 33, 64, 65, 130};
+        return Pick(0, 15) ? rows[Pick(0, 5)] : tall[Pick(0, 6)];
     }
     // Near either end of the 32-bit range, or in [lo, hi].
     int Far(int lo, int hi) {
@@ -673,23 +816,53 @@ private:
         return colors[Pick(0, 4)];
     }
     std::mt19937_64 m_rng;
+    const Sequence_Shape& m_shape;
+    std::vector<Step> m_first; // the steps a sequence begins with
+    std::size_t m_made{0};
 };
 
-std::uint64_t Setting(const char* name, std::uint64_t otherwise) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::strtoull(value, nullptr, 10) : otherwise;
+// A setting from the environment: the whole number it gives in plain digits, at least least,
+// or otherwise when it is unset or empty. Anything else is refused, with the reason, rather
+// than read in part: 1e7 or 10,000,000 would be read as 1 or 10.
+struct Setting {
+    std::uint64_t Value{0};
+    std::string Refused;
+};
+
+Setting Read_Setting(const char* name, std::uint64_t otherwise, std::uint64_t least,
+                     const char* what, const char* example) {
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return {otherwise, {}};
+    const char* end = text + std::strlen(text);
+    std::uint64_t value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc{} || stop != end || value < least)
+        return {0, std::string(name) + "=\"" + text + "\" is refused: it must be " + what +
+                       ", in plain digits from " + std::to_string(least) + " to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max()) +
+                       " (no sign, exponent, separators or spaces), e.g. " + name + "=" + example};
+    return {value, {}};
 }
 
 TEST(BitmapModel, RandomSequencesMatchThePlainModel) {
-    const std::uint64_t ops = Setting("UXMAR_BITMAP_MODEL_OPS", 60000);
-    const std::uint64_t seed = Setting("UXMAR_BITMAP_MODEL_SEED", 1);
-    const std::uint64_t sequences = (ops + Steps_Per_Sequence - 1) / Steps_Per_Sequence;
-    for (std::uint64_t n = 0; n < sequences; ++n) {
-        const std::uint64_t sequence_seed = seed + n;
+    const Setting ops = Read_Setting("UXMAR_BITMAP_MODEL_OPS", 60000, 1,
+                                     "the number of operations to run", "10000000");
+    const Setting seed =
+        Read_Setting("UXMAR_BITMAP_MODEL_SEED", 1, 0, "the seed of the first sequence", "434");
+    for (const Setting* setting : {&ops, &seed})
+        if (!setting->Refused.empty())
+            ADD_FAILURE() << setting->Refused;
+    if (!ops.Refused.empty() || !seed.Refused.empty())
+        return;
+    std::uint64_t done = 0, sequences = 0, crowded = 0;
+    while (done < ops.Value) {
+        const std::uint64_t sequence_seed = seed.Value + sequences++;
         Step_Maker maker(sequence_seed);
+        crowded += maker.Crowded_Sequence();
         World w;
         std::vector<Step> steps;
-        for (int k = 0; k < Steps_Per_Sequence; ++k) {
+        for (int k = 0; k < maker.Steps(); ++k) {
             steps.push_back(maker.Next(w));
             std::string wrong = Apply(w, steps.back());
             if (wrong.empty())
@@ -703,10 +876,12 @@ TEST(BitmapModel, RandomSequencesMatchThePlainModel) {
                    << (again ? again->What : std::string("(passes alone)")) << "\n"
                    << Listing(shortened);
         }
+        done += std::uint64_t(maker.Steps());
     }
-    std::printf("%llu operations from seed %llu\n",
-                static_cast<unsigned long long>(sequences * Steps_Per_Sequence),
-                static_cast<unsigned long long>(seed));
+    std::printf("%llu operations in %llu sequences (%llu of them crowded) from seed %llu\n",
+                static_cast<unsigned long long>(done), static_cast<unsigned long long>(sequences),
+                static_cast<unsigned long long>(crowded),
+                static_cast<unsigned long long>(seed.Value));
 }
 
 // ---- fixed sequences: what went wrong once ----
@@ -750,6 +925,9 @@ const Fixed_Case Fixed_Cases[] = {
     {"a stretched copy past every edge, within one bitmap",
      {Size(0, 33, 5), Line(0, 0, 0, 33, 5, clRed), Ellipse(0, Rect(20, 0, 33, 5), clBlue, White),
       Copy(0, Rect(-7, -2, 40, 9), 0, Rect(-3, -1, 37, 6))}},
+    {"a partial fill in the ground colour over marks shared with a held copy, without memory",
+     {Load(1, 1), Fill(1, Rect(0, 0, 41, 6), clBlue), Load(1, 1),
+      Shortage(Pixel_Store_Shortage::No_Memory), Hold(1), Fill(1, Rect(-4, -2, 36, 5), clBlue)}},
     {"a picture with transparency", {Size(0, 7, 3), Load(0, 0), Hold(0)}},
     {"a picture with transparency over a bitmap of its size whose image is held",
      {Size(0, 40, 3), Fill(0, Rect(0, 0, 40, 3), White), Hold(0), Load(0, 1),
@@ -1002,6 +1180,73 @@ TEST(BitmapModel, ARealShortageDropsTheDrawingAndWritesNothingElse) {
                        Text(TColor(Pixel_Of(image, x, y))) + ", the model's " +
                        Text(TColor(model.At(x, y)));
     return {};
+}
+
+// As the picture panel meets a real shortage: it repaints when its picture reports a change,
+// and a stretch into the picture that is dropped for want of memory changes nothing, so must
+// report nothing. Dropped for either want, in two 5000 x 3000 pictures (57 MB each): a stretch
+// within one that reads most of it (no memory for the copy of what it reads), and a stretch
+// onto pixels shared with a held copy of the image (no memory for a store of its own). A small
+// stretch within a picture of its own is drawn, and reported, under the same limit. The text
+// of what went wrong, or empty.
+[[maybe_unused]] std::string Dropped_Stretches_Report_No_Change() {
+    TPicture large, shared, small;
+    large.Bitmap()->SetSize(5000, 3000);
+    large.Bitmap()->Canvas()->Brush.Color = clRed;
+    large.Bitmap()->Canvas()->FillRect(Rect(0, 0, 2, 2));
+    shared.Bitmap()->SetSize(5000, 3000);
+    small.Bitmap()->SetSize(40, 3);
+    for (TPicture* p : {&shared, &small}) {
+        TCanvas& canvas = *p->Bitmap()->Canvas();
+        canvas.Pen.Color = clWhite;
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(p->Bitmap()->Width() - 1, p->Bitmap()->Height() - 1);
+    }
+    const QImage held = shared.Bitmap()->Image();
+    TBitmap paint;
+    paint.SetSize(40, 3);
+    paint.Canvas()->Brush.Color = clBlue;
+    paint.Canvas()->FillRect(Rect(0, 0, 40, 3));
+    int changes[3] = {};
+    large.OnChange = [&](TObject*) { ++changes[0]; };
+    shared.OnChange = [&](TObject*) { ++changes[1]; };
+    small.OnChange = [&](TObject*) { ++changes[2]; };
+    if (!Limit_Address_Space(16 << 20))
+        return "the address space could not be limited";
+    TCanvas& on_large = *large.Bitmap()->Canvas();
+    on_large.CopyRect(Rect(0, 0, 2500, 1500), &on_large, Rect(0, 0, 5000, 3000));
+    shared.Bitmap()->Canvas()->CopyRect(Rect(0, 0, 20, 20), paint.Canvas(), Rect(0, 0, 40, 3));
+    TCanvas& on_small = *small.Bitmap()->Canvas();
+    on_small.CopyRect(Rect(0, 0, 20, 3), &on_small, Rect(0, 0, 40, 3));
+    std::string wrong;
+    auto expect = [&](const std::string& what, long got, long want) {
+        if (got != want && wrong.empty())
+            wrong = what + " is " + std::to_string(got) + ", not " + std::to_string(want);
+    };
+    expect("the changes the large picture reported", changes[0], 0);
+    expect("the changes the shared picture reported", changes[1], 0);
+    expect("the changes the small picture reported", changes[2], 1);
+    // Drawn, (1, 0) would take the black of (2, 0), and (5, 0) the paint's blue; (15, 2) takes
+    // the white of the line's (30, 2).
+    expect("the large picture's (1, 0)", on_large.Pixels(1, 0), clRed);
+    expect("the shared picture's (5, 0)", shared.Bitmap()->Canvas()->Pixels(5, 0), clBlack);
+    expect("the held copy's (5, 0)", From_Qt_Rgb(Pixel_Of(held, 5, 0)), clBlack);
+    expect("the small picture's (15, 2)", on_small.Pixels(15, 2), clWhite);
+    return wrong;
+}
+
+TEST(BitmapModel, AStretchDroppedInARealShortageReportsNoChange) {
+#ifdef UXMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's own memory does not live under a limit of the address space";
+#else
+    EXPECT_EXIT(
+        {
+            const std::string wrong = Dropped_Stretches_Report_No_Change();
+            std::fprintf(stderr, "%s\n", wrong.c_str());
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(BitmapModel, AStretchWithinOneBitmapNeedsMemoryOnlyForWhatItReads) {

@@ -3,12 +3,14 @@
 #include "platform/widgets/Pixel_Store.h"
 #include "platform/widgets/TBitmap.h"
 #include "platform/widgets/TCanvas.h"
+#include "platform/widgets/TPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -444,6 +446,71 @@ TEST(Bitmap, ASizeWithoutMemoryIsTriedAgainWhenSetOnceMore) {
     empty.SetSize(0, 5);
     EXPECT_FALSE(empty.Has_Pixels());
     EXPECT_EQ(changes, 1);
+}
+
+// The picture panel repaints when its picture reports a change. A stretch onto pixels that are
+// shared, while no store of its own can be had, is dropped: it changes nothing and must report
+// nothing. Once memory is back the same stretch is drawn, and reported.
+TEST(Bitmap, AStretchDroppedForWantOfAStoreReportsNoChange) {
+    struct Memory_Back_At_The_End {
+        ~Memory_Back_At_The_End() { Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None); }
+    } memory_back;
+    struct Case {
+        const char* Name;
+        // Makes the pixels of shown shared with partner or with a copy of its image.
+        void (*Share)(TBitmap& shown, TBitmap& partner, std::optional<QImage>& held);
+        bool Within; // the stretch reads the bitmap it draws on
+    };
+    const Case cases[] = {
+        {"a copy of its image is held",
+         [](TBitmap& shown, TBitmap&, std::optional<QImage>& held) { held = shown.Image(); },
+         false},
+        {"a whole copy shared its pixels into it",
+         [](TBitmap& shown, TBitmap& partner, std::optional<QImage>&) {
+             shown.Canvas()->CopyRect(Rect(0, 0, 40, 3), partner.Canvas(), Rect(0, 0, 40, 3));
+         },
+         false},
+        {"a whole copy shared its pixels from it",
+         [](TBitmap& shown, TBitmap& partner, std::optional<QImage>&) {
+             partner.Canvas()->CopyRect(Rect(0, 0, 40, 3), shown.Canvas(), Rect(0, 0, 40, 3));
+         },
+         false},
+        {"within itself, a copy of its image held",
+         [](TBitmap& shown, TBitmap&, std::optional<QImage>& held) { held = shown.Image(); }, true},
+    };
+    for (const Case& c : cases) {
+        TPicture picture;
+        TBitmap& shown = *picture.Bitmap();
+        TBitmap partner, paint;
+        for (TBitmap* b : {&shown, &partner, &paint})
+            b->SetSize(40, 3);
+        for (TBitmap* b : {&shown, &partner}) {
+            b->Canvas()->Pen.Color = clWhite;
+            b->Canvas()->MoveTo(0, 0);
+            b->Canvas()->LineTo(39, 2);
+        }
+        paint.Canvas()->Brush.Color = clBlue;
+        paint.Canvas()->FillRect(Rect(0, 0, 40, 3));
+        std::optional<QImage> held;
+        c.Share(shown, partner, held);
+        int changes = 0;
+        picture.OnChange = [&](TObject*) { ++changes; };
+        const std::string before = Pixel_Picture(shown);
+        // Halved across: every pixel of the left half is written.
+        auto stretch = [&] {
+            shown.Canvas()->CopyRect(Rect(0, 0, 20, 3), c.Within ? shown.Canvas() : paint.Canvas(),
+                                     Rect(0, 0, 40, 3));
+        };
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::No_Memory);
+        stretch();
+        EXPECT_EQ(changes, 0) << c.Name;
+        EXPECT_EQ(Pixel_Picture(shown), before) << c.Name;
+        changes = 0;
+        Set_Pixel_Store_Shortage(Pixel_Store_Shortage::None);
+        stretch();
+        EXPECT_EQ(changes, 1) << c.Name;
+        EXPECT_NE(Pixel_Picture(shown), before) << c.Name;
+    }
 }
 
 } // namespace

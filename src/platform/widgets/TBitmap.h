@@ -81,8 +81,9 @@ private:
     // Every pixel set to color; only the marked pieces are written when the rest has it already.
     void Fill_Whole(std::uint32_t color);
     // The rectangle, already clipped and not empty, set to color; false, and nothing done,
-    // unless color is the one the bitmap has around its marks. Then only the marked pieces
-    // inside are written, and those it covers whole are unmarked.
+    // unless the bitmap has pixels of its own to write and color is the one it has around its
+    // marks. Then only the marked pieces inside are written, and those it covers whole are
+    // unmarked.
     bool Fill_Rect_Of_Base(int left, int top, int right, int bottom, std::uint32_t color);
     // This bitmap's whole area from the same area of source, which is at least as large. Of a
     // source of the same size the pixels are shared, not copied, until either bitmap is next

@@ -202,6 +202,8 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& src) {
         // Stretching is rare (never in a frame of the sky view). The target first: a bitmap
         // stretching within itself reads what it now owns.
         const Raster_Surface to = target.Surface();
+        if (to.Empty())
+            return; // no pixels of its own to be had: the drawing is dropped
         const Raster_Surface from = source == this ? to : origin.Read_Surface();
         if (!Stretch_Block(to, dest, from, src))
             return; // no memory to stretch with: the drawing is dropped

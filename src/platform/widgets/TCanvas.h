@@ -49,7 +49,8 @@ public:
     // pixel takes the source pixel under its centre (nearest pixel; a centre on the border of
     // two takes the one to the left or above). Pixels whose source lies outside the source
     // bitmap, or whose place lies outside this one, are left as they are; a rectangle with no
-    // width or height (or an inverted one, which would mirror) copies nothing.
+    // width or height (or an inverted one, which would mirror) copies nothing. A stretch dropped
+    // for want of memory (see TBitmap.h) changes nothing and reports no change.
     void CopyRect(const TRect& dest, TCanvas* source, const TRect& src);
 
     // The colour of one pixel; -1 outside the bitmap.
