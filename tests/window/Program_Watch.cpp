@@ -87,6 +87,29 @@ void Program_Watch::Restart_Frames() {
     m_frames = 0;
 }
 
+::testing::AssertionResult Program_Watch::Ping_Twice(const Watched_Process& program) {
+    if (!m_failure.empty())
+        return ::testing::AssertionFailure() << m_failure;
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t token = ++m_last_ping;
+        Send_Ping(m_c, m_window, Atom(m_c, "WM_PROTOCOLS"), Atom(m_c, "_NET_WM_PING"), token);
+        const ::testing::AssertionResult came = Wait_For(program, [&] {
+            Take_In_Events();
+            return m_answered >= token || m_window_gone;
+        });
+        if (!came)
+            return ::testing::AssertionFailure()
+                   << "no answer to ping " << i + 1 << " of 2: " << came.message();
+        if (m_answered < token) {
+            const std::string ended = program.How_It_Ended();
+            return ::testing::AssertionFailure()
+                   << "no answer to ping " << i + 1 << " of 2: " << program.Name
+                   << " let its window go" << (ended.empty() ? "" : "; " + ended);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool Program_Watch::Ping_Twice() {
     if (!m_failure.empty())
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QRect>
@@ -29,9 +30,12 @@ public:
     // Counts from zero again, after what the server has carried out by now.
     void Restart_Frames();
 
-    // Pings the program twice and waits for its answers (the wait only guards against a hang);
-    // false at once when its window goes first. A program answers a ping as it reads it, and has
-    // handled every event before the first ping when it reads the second.
+    // Pings the program twice and waits for its answers; false at once when its window goes or
+    // the program ends first, and only a program that runs and does not answer meets the guard
+    // against a hang. A program answers a ping as it reads it, and has handled every event
+    // before the first ping when it reads the second.
+    ::testing::AssertionResult Ping_Twice(const Watched_Process& program);
+    // The same without watching the program's end.
     bool Ping_Twice();
 
 private:

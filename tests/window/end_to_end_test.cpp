@@ -71,7 +71,7 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
                     .count();
             break;
         }
-        if (program.state() == QProcess::NotRunning)
+        if (!How_It_Ended(program).empty())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -86,7 +86,9 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
 
     ASSERT_TRUE(check.Complete()) << "client top " << check.Client_Top << ", stars "
                                   << check.Stars_Found << "/" << check.Stars << ", line middles "
-                                  << check.Lines_Found << "/" << check.Lines;
+                                  << check.Lines_Found << "/" << check.Lines << "; "
+                                  << (How_It_Ended(program).empty() ? "the program still runs"
+                                                                    : How_It_Ended(program));
 
     // The window fills the screen: nobody maximises it on a bare server, so it did so itself.
     const std::uint32_t window = x11.Window_Of(program.processId());

@@ -29,13 +29,11 @@ protected:
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         // The first frame: the picture below the menu bar, with Orion's blue lines in it.
-        ASSERT_TRUE(Wait_For([&] {
+        ASSERT_TRUE(Wait_For(program, [&] {
             const QImage shot = x11.Grab();
             client_top = Client_Top(shot);
-            return (client_top > 0 && Blue_In_Picture(shot) > 100) ||
-                   program.state() != QProcess::Running;
-        }));
-        ASSERT_EQ(program.state(), QProcess::Running) << "ended before its first frame";
+            return client_top > 0 && Blue_In_Picture(shot) > 100;
+        })) << "no first frame";
         window = x11.Window_Of(program.processId());
         ASSERT_NE(window, 0u);
         watch = std::make_unique<Program_Watch>(x11, window, Picture());
@@ -76,9 +74,8 @@ protected:
     void Start_Swing() {
         watch->Restart_Frames();
         Click_Swing_Box();
-        ASSERT_TRUE(
-            Wait_For([&] { return watch->Frames() >= 3 || program.state() != QProcess::Running; }));
-        ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_TRUE(Wait_For(program, [&] { return watch->Frames() >= 3; }))
+            << "the picture did not rock";
     }
 
     void Save(const QImage& shot, const char* name) {
@@ -118,10 +115,10 @@ TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
 
     // The program has taken the close in while the stop had drawn a few of its frames, and
     // still runs.
-    ASSERT_TRUE(watch->Ping_Twice()) << "the program let its window go, or did not answer";
+    ASSERT_TRUE(watch->Ping_Twice(program));
     const long by_close = watch->Frames();
     EXPECT_LT(by_close, Stop_Frames);
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(How_It_Ended(program), "");
     Save(x11.Grab(), "uxmar_stopping_after_close.png");
 
     // Then the stop plays out before the program ends.
