@@ -192,6 +192,10 @@ public:
         }
         return true;
     }
+    // Waits until the server has carried out every request sent on this connection so far.
+    void Round_Trip() const {
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
+    }
 
 private:
     std::vector<xcb_window_t> Children(xcb_window_t w) const {

@@ -12,12 +12,9 @@
 
 #include <QProcess>
 #include <QRect>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -65,11 +62,35 @@ const std::vector<std::uint32_t> Unwearable[] = {
 
 // Each round starts the program maximised under openbox and restores it the first time, which
 // gives it the stored outer size within the restored frame; meanwhile another client states one
-// of the frames above again and again, racing openbox's own statement of the frame. Frames that
-// were taken unchecked lost the window in every round of 20; each round floods the program with
-// property changes, which a sanitized program at idle priority beside busy processes took 80 s
-// to work through, so eight rounds keep the test within CTest's limit on a busy machine.
+// of the frames above, racing openbox's own statement of the frame. It states it a number of
+// times before the restore is asked for, then until openbox has restored the window, and as many
+// times again right after: the frame the program reads as it takes the restore in is that
+// client's nearly always, and the last one stated is. The writes are counted, not timed: a
+// sanitized program at idle priority beside busy processes took 80 s a round to work through a
+// writer that wrote for as long as the program took. Frames taken unchecked lost the window in
+// the first round of 74 runs out of 75, and in the second round of the other; the eight rounds
+// give each frame to a few starts of the program, each at its own timing.
 constexpr int Rounds = 8;
+// The frame is stated in batches, each followed by a round trip, which keeps what the writer has
+// sent and the server has not yet carried out small. While openbox restores the window the
+// batches go on until it has, or at most so many: openbox runs at normal priority, and it took
+// up to 12 of them in 16 runs.
+constexpr int Frames_A_Batch = 16;
+constexpr int Batches_Before = 4;
+constexpr int Most_Batches_During = 64;
+constexpr int Batches_After = 4;
+
+// Another client states the frame on the window in up to `batches` batches, and no more once
+// `done` holds after one.
+template <typename Done>
+void State_Frame(const X11_Look& writer, xcb_window_t window,
+                 const std::vector<std::uint32_t>& frame, int batches, Done done) {
+    for (int batch = 0; batch < batches && !done(); ++batch) {
+        for (int i = 0; i < Frames_A_Batch; ++i)
+            writer.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, frame);
+        writer.Round_Trip();
+    }
+}
 
 TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWindowAway) {
     X11_Session x11(Screen_W, Screen_H);
@@ -80,47 +101,38 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
     ASSERT_TRUE(openbox.Up()) << "openbox did not start";
 
     for (int round = 1; round <= Rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const std::vector<std::uint32_t>& frame = Unwearable[round % std::size(Unwearable)];
         QProcess program;
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         const auto pid = static_cast<std::uint32_t>(program.processId());
         xcb_window_t window = 0;
-        ASSERT_TRUE(Wait_For(program,
-                             [&] {
-                                 window = look.Client_Of(pid);
-                                 return window != 0 && look.Maximized(window) &&
-                                        look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
-                             }))
-            << "round " << round << ": the window did not open maximised";
+        ASSERT_TRUE(Wait_For(program, [&] {
+            window = look.Client_Of(pid);
+            return window != 0 && look.Maximized(window) &&
+                   look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+        })) << "the window did not open maximised";
         // The program has taken in the maximised window, as it has when a user restores it.
         look.Watch(window);
-        ASSERT_TRUE(look.Ping_Twice(program)) << "round " << round;
+        ASSERT_TRUE(look.Ping_Twice(program));
 
-        std::atomic<bool> stop{false};
-        std::thread writing([&] {
-            while (!stop) {
-                writer.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, frame);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
+        const auto never = [] { return false; };
+        State_Frame(writer, window, frame, Batches_Before, never);
         look.Set_Maximized(window, false);
-        // The program has handled the restore and the frames written during it, and then those
-        // written after.
+        State_Frame(writer, window, frame, Most_Batches_During,
+                    [&] { return !look.Maximized(window); });
         const ::testing::AssertionResult restored =
             Wait_For(program, [&] { return !look.Maximized(window); });
-        const ::testing::AssertionResult handled =
-            restored ? look.Ping_Twice(program) : ::testing::AssertionSuccess();
-        stop = true;
-        writing.join();
+        State_Frame(writer, window, frame, Batches_After, never);
+        // The program has handled the restore and every frame stated.
         const ::testing::AssertionResult answered = look.Ping_Twice(program);
 
         const QRect client = look.Client_Rect(window);
-        EXPECT_TRUE(restored) << "round " << round << ": openbox did not restore the window";
-        EXPECT_TRUE(handled) << "round " << round;
-        EXPECT_TRUE(answered) << "round " << round;
+        EXPECT_TRUE(restored) << "openbox did not restore the window";
+        EXPECT_TRUE(answered);
         EXPECT_TRUE(look.Viewable(window) && look.Listed(window) && client.width() >= 1 &&
                     client.height() >= 1)
-            << "round " << round << ", frame " << Sides(frame) << ": the window is "
+            << "frame " << Sides(frame) << ": the window is "
             << (look.Viewable(window) ? "" : "not ") << "mapped, "
             << (look.Listed(window) ? "" : "not ") << "listed by openbox, client area "
             << Text(client);
