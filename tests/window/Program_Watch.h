@@ -38,6 +38,14 @@ public:
     // The same without watching the program's end.
     bool Ping_Twice();
 
+    // Asks the window to close, as a window manager's close box does, and pings the program
+    // right after on the same connection. The program answers the ping in the turn of its event
+    // loop that reads the close, or in a later one: from the answer on, Frames() counts what it
+    // put on the screen once it had read the close; until then, what it drew since this call.
+    // Close_Read() tells whether the answer came.
+    void Ask_To_Close_And_Count_After();
+    bool Close_Read();
+
 private:
     void Take_In_Events();
     xcb_connection_t* m_c{nullptr};
@@ -48,6 +56,8 @@ private:
     long m_frames{0};
     std::uint32_t m_last_ping{0};
     std::uint32_t m_answered{0};
+    std::uint32_t m_close_ping{0}; // the ping sent after the close; 0 before the close
+    bool m_close_read{false};      // it has been answered, and the count restarted then
     bool m_window_gone{false};
     std::string m_failure;
 };

@@ -22,6 +22,11 @@ constexpr int Screen_H = 1024;
 // A stop draws 437 frames: its amplitude starts at 0.04 and shrinks by 1 % a frame down to
 // 0.0005.
 constexpr long Stop_Frames = 437;
+// What a close during a swing may let through once the program has read it: the frame it is
+// drawing then, which it may still put on the screen. A frame goes there in one drawing request,
+// which the X server reports once: a stop's 437 frames came as 438 to 441 reports, the last few
+// its return to the centre, and each frame a planted fault drew after the close added one.
+constexpr long Frames_After_The_Close = 1;
 
 class Swing_Close : public ::testing::Test {
 protected:
@@ -95,14 +100,17 @@ TEST_F(Swing_Close, CloseBoxDuringASwingEndsTheProgramWithoutAStop) {
     Start_Swing();
     Save(x11.Grab(), "uxmar_swinging.png");
 
-    watch->Restart_Frames();
-    x11.Ask_To_Close(window);
+    watch->Ask_To_Close_And_Count_After();
     // The swing ends after the wait of its current frame; a stop would draw its frames first.
     ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
         << "still running after " << watch->Frames() << " frames";
     const long frames = watch->Frames();
-    std::cout << "[ uxmar    ] frames drawn after the close during a swing: " << frames << "\n";
-    EXPECT_LT(frames, Stop_Frames);
+    std::cout << "[ uxmar    ] frames drawn after the close during a swing was read: " << frames
+              << "\n";
+    EXPECT_LE(frames, Frames_After_The_Close)
+        << (watch->Close_Read() ? "counted from the program's answer to the ping after the close"
+                                : "counted from the close on: the program never answered the "
+                                  "ping after it");
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
