@@ -29,14 +29,25 @@ status=0
 # several.
 ctest --output-on-failure -j "$(nproc)" --timeout 1800 || status=$?
 
-# End-to-end tests skip on a machine without Xvfb, xdotool or xcb (under CI they fail instead);
-# a skip is not to be missed in a green run.
-if grep -qh "END-TO-END TESTS\? SKIPPED" Testing/Temporary/LastTest*.log 2>/dev/null; then
+# End-to-end tests skip on a machine without Xvfb, xdotool, openbox or xcb (under CI they fail
+# instead); a skip is not to be missed in a green run. Each says what it missed in its output, which
+# CTest's log holds after the line that names the test; without the xcb headers none was built.
+skipped=$(awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+  /END-TO-END TESTS? SKIPPED: / {
+    why = $0
+    sub(/.*END-TO-END TESTS? SKIPPED: /, "", why)
+    sub(/ \(tools\/setup-debian\.sh installs what is missing[^)]*\)$/, "", why)
+    print name ": " why
+  }' Testing/Temporary/LastTest*.log 2>/dev/null | sort -u || true)
+if [ -n "$skipped" ]; then
   echo
   echo "************************************************************************"
-  echo "END-TO-END TESTS SKIPPED: this run did not check the real program on an X server."
-  grep -h -o "END-TO-END TESTS\? SKIPPED: [^(]*" Testing/Temporary/LastTest*.log | sort -u |
-    sed 's/^/  /'
+  if grep -q "^end_to_end_tests_not_built:" <<<"$skipped"; then
+    echo "END-TO-END TESTS SKIPPED: none was built; this run did not check the real program."
+  else
+    echo "END-TO-END TESTS SKIPPED: $(wc -l <<<"$skipped") end-to-end tests did not run:"
+  fi
+  sed 's/^/  /' <<<"$skipped"
   echo "************************************************************************"
 fi
 exit "$status"

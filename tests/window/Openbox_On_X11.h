@@ -10,7 +10,8 @@
 #include <QString>
 
 // Openbox managing the session's first screen for the object's life. Up() once it has taken the
-// screen: it names its check window on the root then.
+// screen: it names its check window on the root then. Its start is given up at once when it ends
+// meanwhile, and Up() says how it ended.
 class Openbox_On_X11 {
 public:
     explicit Openbox_On_X11(const X11_Session& x11) {
@@ -18,8 +19,8 @@ public:
         m_process.start(QStandardPaths::findExecutable(QStringLiteral("openbox")),
                         {QStringLiteral("--sm-disable")});
         const X11_Look look(x11);
-        m_up = m_process.waitForStarted(Hang_Guard_ms) &&
-               Wait_For([&] { return look.Window_Manager_Up(); });
+        m_up = Wait_For(Watched_Process(m_process, "openbox"),
+                        [&] { return look.Window_Manager_Up(); });
     }
     ~Openbox_On_X11() {
         m_process.terminate();
@@ -30,9 +31,10 @@ public:
     Openbox_On_X11(const Openbox_On_X11&) = delete;
     Openbox_On_X11& operator=(const Openbox_On_X11&) = delete;
 
-    bool Up() const { return m_up; }
+    // Whether it took the screen; when not, why not.
+    const ::testing::AssertionResult& Up() const { return m_up; }
 
 private:
     QProcess m_process;
-    bool m_up{false};
+    ::testing::AssertionResult m_up{false};
 };

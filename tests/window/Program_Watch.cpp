@@ -70,8 +70,13 @@ void Program_Watch::Take_In_Events() {
             m_window_gone = m_window_gone || u->window == m_window;
         } else if (kind == XCB_CLIENT_MESSAGE) {
             const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
-            if (m->window == m_root && m->data.data32[2] == m_window)
+            if (m->window == m_root && m->data.data32[2] == m_window) {
                 m_answered = std::max(m_answered, m->data.data32[1]);
+                if (m_close_ping != 0 && !m_close_read && m_answered >= m_close_ping) {
+                    m_close_read = true;
+                    m_frames = 0;
+                }
+            }
         }
         std::free(e);
     }
@@ -85,6 +90,29 @@ long Program_Watch::Frames() {
 void Program_Watch::Restart_Frames() {
     Take_In_Events();
     m_frames = 0;
+}
+
+::testing::AssertionResult Program_Watch::Ping_Twice(const Watched_Process& program) {
+    if (!m_failure.empty())
+        return ::testing::AssertionFailure() << m_failure;
+    for (int i = 0; i < 2; ++i) {
+        const std::uint32_t token = ++m_last_ping;
+        Send_Ping(m_c, m_window, Atom(m_c, "WM_PROTOCOLS"), Atom(m_c, "_NET_WM_PING"), token);
+        const ::testing::AssertionResult came = Wait_For(program, [&] {
+            Take_In_Events();
+            return m_answered >= token || m_window_gone;
+        });
+        if (!came)
+            return ::testing::AssertionFailure()
+                   << "no answer to ping " << i + 1 << " of 2: " << came.message();
+        if (m_answered < token) {
+            const std::string ended = program.How_It_Ended();
+            return ::testing::AssertionFailure()
+                   << "no answer to ping " << i + 1 << " of 2: " << program.Name
+                   << " let its window go" << (ended.empty() ? "" : "; " + ended);
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool Program_Watch::Ping_Twice(const std::function<bool()>& give_up) {
@@ -101,4 +129,29 @@ bool Program_Watch::Ping_Twice(const std::function<bool()>& give_up) {
             return false;
     }
     return true;
+}
+
+void Program_Watch::Ask_To_Close_And_Count_After() {
+    if (!m_failure.empty())
+        return;
+    // Should the answer never come, the count runs from here.
+    Restart_Frames();
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = m_window;
+    event.type = Atom(m_c, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(m_c, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_c, 0, m_window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    // On the same connection the server carries the ping out after the close, and the program
+    // receives them in that order.
+    m_close_ping = ++m_last_ping;
+    Send_Ping(m_c, m_window, Atom(m_c, "WM_PROTOCOLS"), Atom(m_c, "_NET_WM_PING"), m_close_ping);
+}
+
+bool Program_Watch::Close_Read() {
+    Take_In_Events();
+    return m_close_read;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Uxmar_On_X11.h"
 #include "X11_Session.h"
 
 #include <QRect>
@@ -30,11 +31,21 @@ public:
     // Counts from zero again, after what the server has carried out by now.
     void Restart_Frames();
 
-    // Pings the program twice and waits for its answers (the wait only guards against a hang);
-    // false at once when its window goes first, or when `give_up` holds. A program answers a
-    // ping as it reads it, and has handled every event before the first ping when it reads the
-    // second.
+    // Pings the program twice and waits for its answers; false at once when its window goes or
+    // the program ends first, and only a program that runs and does not answer meets the guard
+    // against a hang. A program answers a ping as it reads it, and has handled every event
+    // before the first ping when it reads the second.
+    ::testing::AssertionResult Ping_Twice(const Watched_Process& program);
+    // The same without watching the program's end; false at once also when `give_up` holds.
     bool Ping_Twice(const std::function<bool()>& give_up = {});
+
+    // Asks the window to close, as a window manager's close box does, and pings the program
+    // right after on the same connection. The program answers the ping in the turn of its event
+    // loop that reads the close, or in a later one: from the answer on, Frames() counts what it
+    // put on the screen once it had read the close; until then, what it drew since this call.
+    // Close_Read() tells whether the answer came.
+    void Ask_To_Close_And_Count_After();
+    bool Close_Read();
 
 private:
     void Take_In_Events();
@@ -46,6 +57,8 @@ private:
     long m_frames{0};
     std::uint32_t m_last_ping{0};
     std::uint32_t m_answered{0};
+    std::uint32_t m_close_ping{0}; // the ping sent after the close; 0 before the close
+    bool m_close_read{false};      // it has been answered, and the count restarted then
     bool m_window_gone{false};
     std::string m_failure;
 };

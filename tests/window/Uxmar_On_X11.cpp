@@ -44,6 +44,17 @@ QString Run_Tool(const X11_Session& x11, const QString& tool, const QStringList&
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
+std::string How_It_Ended(QProcess& process, const std::string& name) {
+    if (!process.waitForFinished(0) && process.state() != QProcess::NotRunning)
+        return {};
+    if (process.error() == QProcess::FailedToStart)
+        return name + " did not start";
+    // After a crash QProcess gives the signal that ended the process as its exit code.
+    if (process.exitStatus() == QProcess::CrashExit)
+        return name + " crashed (signal " + std::to_string(process.exitCode()) + ")";
+    return name + " ended with exit code " + std::to_string(process.exitCode());
+}
+
 bool Start_On(const X11_Session& x11, QProcess& program, const QString& exe,
               const QStringList& arguments) {
     program.setProcessEnvironment(Program_Environment(x11));

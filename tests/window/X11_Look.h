@@ -161,9 +161,25 @@ public:
         return std::exchange(m_configured, {});
     }
     // Pings the watched window's program twice, as a window manager does, and waits for its
-    // answers. A reply comes as the program reads the ping, and what the events before it made
-    // the program post has run before it reads a later event; so by the second answer the
-    // program has handled every event that reached it before the first ping.
+    // answers; gives up at once when the program has ended. A reply comes as the program reads
+    // the ping, and what the events before it made the program post has run before it reads a
+    // later event; so by the second answer the program has handled every event that reached it
+    // before the first ping.
+    ::testing::AssertionResult Ping_Twice(const Watched_Process& program) {
+        for (int i = 0; i < 2; ++i) {
+            const std::uint32_t token = ++m_last_ping;
+            Send_Ping(m_c, m_watched, Atom("WM_PROTOCOLS"), Atom("_NET_WM_PING"), token);
+            const ::testing::AssertionResult answered = Wait_For(program, [&] {
+                Pump();
+                return m_answered >= token;
+            });
+            if (!answered)
+                return ::testing::AssertionFailure()
+                       << "no answer to ping " << i + 1 << " of 2: " << answered.message();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The same where no program is there to watch (the window is the test's own).
     bool Ping_Twice() {
         for (int i = 0; i < 2; ++i) {
             const std::uint32_t token = ++m_last_ping;
@@ -175,6 +191,10 @@ public:
                 return false;
         }
         return true;
+    }
+    // Waits until the server has carried out every request sent on this connection so far.
+    void Round_Trip() const {
+        std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     }
 
 private:

@@ -35,22 +35,23 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
 
     std::uint32_t window = 0;
-    ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));
+    ASSERT_TRUE(
+        Wait_For(program, [&] { return (window = x11.Window_Of(program.processId())) != 0; }));
     const QString id = QString::number(window);
 
     // The name the window system holds, exactly: nothing appended by the toolkit.
     QString name;
-    EXPECT_TRUE(Wait_For([&] {
+    EXPECT_TRUE(Wait_For(program, [&] {
         name = Run_Tool(x11, "xprop", {"-id", id, "WM_NAME"});
         return name == QStringLiteral("WM_NAME(STRING) = \"Uxmar 1.8.0.0\"");
     })) << name.toStdString();
 
     int client_top = -1;
-    ASSERT_TRUE(Wait_For([&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
+    ASSERT_TRUE(Wait_For(program, [&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
 
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+    ASSERT_TRUE(Wait_For(program, [&] { return x11.Popup_Of(program.processId()) != 0; }))
         << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
@@ -59,7 +60,7 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     const QRect ok(panel.left() + 133, panel.top() + 416, 89, 33);
     QImage shot;
     const QRgb black = qRgb(0, 0, 0);
-    const bool shown = Wait_For([&] {
+    const ::testing::AssertionResult shown = Wait_For(program, [&] {
         shot = x11.Grab();
         // The panel's own colour covers the black picture around the OK button (whose caption
         // may hold black pixels).
@@ -79,7 +80,7 @@ TEST(EndToEnd, CaptionReadsTheFileVersionAndTheAboutPanelOpensAndCloses) {
     Run_Tool(x11, "xdotool",
              {"mousemove", QString::number(ok.center().x()), QString::number(ok.center().y()),
               "click", "1"});
-    EXPECT_TRUE(Wait_For([&] {
+    EXPECT_TRUE(Wait_For(program, [&] {
         return Count_Colour(x11.Grab(), ok.adjusted(-4, -4, 4, 4), black) > ok.width() * 10;
     })) << "the about panel did not hide";
 
@@ -110,16 +111,13 @@ TEST(EndToEnd, CaptionReadsTheFileVersionOfAProgramDeeperThanAnyPath) {
     // over 18 s to its first frame.
     std::uint32_t window = 0;
     ASSERT_TRUE(
-        Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }, Hang_Guard_s));
+        Wait_For(program, [&] { return (window = x11.Window_Of(program.processId())) != 0; }));
     // The stored caption "Uxmar" until the activation appends the version and a space before it.
     QString name;
-    EXPECT_TRUE(Wait_For(
-        [&] {
-            name = Run_Tool(x11, "xprop", {"-id", QString::number(window), "WM_NAME"});
-            return name.startsWith(QStringLiteral("WM_NAME(STRING) = \"Uxmar "));
-        },
-        Hang_Guard_s))
-        << name.toStdString();
+    EXPECT_TRUE(Wait_For(program, [&] {
+        name = Run_Tool(x11, "xprop", {"-id", QString::number(window), "WM_NAME"});
+        return name.startsWith(QStringLiteral("WM_NAME(STRING) = \"Uxmar "));
+    })) << name.toStdString();
     EXPECT_EQ(name.toStdString(), "WM_NAME(STRING) = \"Uxmar 1.8.0.0\"");
 
     x11.Ask_To_Close(window);

@@ -5,6 +5,7 @@
 #include "Hang_Guard.h"
 #include "Orion_On_Screen.h"
 #include "Uxmar_On_X11.h"
+#include "X11_Look.h"
 #include "X11_Session.h"
 #include "catalogue/Uxmar_Unit_Variables.h"
 
@@ -35,6 +36,25 @@ long Cpu_Ticks(qint64 pid) {
     if (fields.size() < 13)
         return -1;
     return fields[11].toLong() + fields[12].toLong(); // utime and stime
+}
+
+// How often the threads of a process have gone to wait so far (voluntary context switches): a
+// thread that a timer or an event wakes waits again after each wake-up. -1 if it cannot be read.
+long Waits(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList threads = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (threads.isEmpty())
+        return -1;
+    long waits = 0;
+    for (const QString& thread : threads) {
+        QFile status(tasks.filePath(thread) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                waits += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    }
+    return waits;
 }
 
 int Count_If(const QImage& shot, QRect area, auto keep) {
@@ -71,7 +91,7 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
                     .count();
             break;
         }
-        if (program.state() == QProcess::NotRunning)
+        if (!How_It_Ended(program).empty())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -86,7 +106,9 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
 
     ASSERT_TRUE(check.Complete()) << "client top " << check.Client_Top << ", stars "
                                   << check.Stars_Found << "/" << check.Stars << ", line middles "
-                                  << check.Lines_Found << "/" << check.Lines;
+                                  << check.Lines_Found << "/" << check.Lines << "; "
+                                  << (How_It_Ended(program).empty() ? "the program still runs"
+                                                                    : How_It_Ended(program));
 
     // The window fills the screen: nobody maximises it on a bare server, so it did so itself.
     const std::uint32_t window = x11.Window_Of(program.processId());
@@ -132,12 +154,23 @@ TEST(EndToEnd, FirstFrameShowsOrionThenTheCloseBoxEndsTheProgram) {
     EXPECT_EQ(Count_If(shot, strip_end, [&](QRgb p) { return p == panel_colour; }),
               strip_end.width() * strip_end.height());
 
-    // Idle, the program waits for events and uses no processor time: there is no timer.
-    const long before = Cpu_Ticks(program.processId());
+    // Idle, the program waits for events: there is no timer, and no work goes on. Once it has
+    // answered two pings it has done what its start-up left to do, however long that took on a
+    // busy machine; the second it is then given shows only what it does unasked. A timer shows
+    // in the wake-ups (one every 1 ms made about 900 in the second, and 1 to 4 ticks), busy
+    // work in the processor time; the idle program had none of either.
+    X11_Look look(x11);
+    look.Watch(window);
+    ASSERT_TRUE(look.Ping_Twice(program));
+    const long ticks_before = Cpu_Ticks(program.processId());
+    const long waits_before = Waits(program.processId());
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long idle_ticks = Cpu_Ticks(program.processId()) - before;
-    EXPECT_GE(before, 0);
+    const long idle_ticks = Cpu_Ticks(program.processId()) - ticks_before;
+    const long wake_ups = Waits(program.processId()) - waits_before;
+    EXPECT_GE(ticks_before, 0);
+    EXPECT_GE(waits_before, 0);
     EXPECT_LE(idle_ticks, 5) << "ticks of 10 ms used in one idle second";
+    EXPECT_LE(wake_ups, 5) << "wake-ups in one idle second";
 
     // The close box, through the window system; the program ends of itself with exit code 0.
     x11.Ask_To_Close(window);

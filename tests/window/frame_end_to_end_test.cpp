@@ -12,12 +12,9 @@
 
 #include <QProcess>
 #include <QRect>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -65,11 +62,35 @@ const std::vector<std::uint32_t> Unwearable[] = {
 
 // Each round starts the program maximised under openbox and restores it the first time, which
 // gives it the stored outer size within the restored frame; meanwhile another client states one
-// of the frames above again and again, racing openbox's own statement of the frame. Frames that
-// were taken unchecked lost the window in every round of 20; each round floods the program with
-// property changes, which a sanitized program at idle priority beside busy processes took 80 s
-// to work through, so eight rounds keep the test within CTest's limit on a busy machine.
+// of the frames above, racing openbox's own statement of the frame. It states it a number of
+// times before the restore is asked for, then until openbox has restored the window, and as many
+// times again right after: the frame the program reads as it takes the restore in is that
+// client's nearly always, and the last one stated is. The writes are counted, not timed: a
+// sanitized program at idle priority beside busy processes took 80 s a round to work through a
+// writer that wrote for as long as the program took. Frames taken unchecked lost the window in
+// the first round of 74 runs out of 75, and in the second round of the other; the eight rounds
+// give each frame to a few starts of the program, each at its own timing.
 constexpr int Rounds = 8;
+// The frame is stated in batches, each followed by a round trip, which keeps what the writer has
+// sent and the server has not yet carried out small. While openbox restores the window the
+// batches go on until it has, or at most so many: openbox runs at normal priority, and it took
+// up to 12 of them in 16 runs.
+constexpr int Frames_A_Batch = 16;
+constexpr int Batches_Before = 4;
+constexpr int Most_Batches_During = 64;
+constexpr int Batches_After = 4;
+
+// Another client states the frame on the window in up to `batches` batches, and no more once
+// `done` holds after one.
+template <typename Done>
+void State_Frame(const X11_Look& writer, xcb_window_t window,
+                 const std::vector<std::uint32_t>& frame, int batches, Done done) {
+    for (int batch = 0; batch < batches && !done(); ++batch) {
+        for (int i = 0; i < Frames_A_Batch; ++i)
+            writer.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, frame);
+        writer.Round_Trip();
+    }
+}
 
 TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWindowAway) {
     X11_Session x11(Screen_W, Screen_H);
@@ -80,44 +101,38 @@ TEST(FrameEndToEnd, AFrameThatAnotherClientWritesDuringTheRestoreNeverTakesTheWi
     ASSERT_TRUE(openbox.Up()) << "openbox did not start";
 
     for (int round = 1; round <= Rounds && !HasFailure(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const std::vector<std::uint32_t>& frame = Unwearable[round % std::size(Unwearable)];
         QProcess program;
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         const auto pid = static_cast<std::uint32_t>(program.processId());
         xcb_window_t window = 0;
-        ASSERT_TRUE(Wait_For(
-            [&] {
-                window = look.Client_Of(pid);
-                return window != 0 && look.Maximized(window) &&
-                       look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
-            },
-            Hang_Guard_s))
-            << "round " << round << ": the window did not open maximised";
+        ASSERT_TRUE(Wait_For(program, [&] {
+            window = look.Client_Of(pid);
+            return window != 0 && look.Maximized(window) &&
+                   look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+        })) << "the window did not open maximised";
         // The program has taken in the maximised window, as it has when a user restores it.
         look.Watch(window);
-        ASSERT_TRUE(look.Ping_Twice()) << "round " << round;
+        ASSERT_TRUE(look.Ping_Twice(program));
 
-        std::atomic<bool> stop{false};
-        std::thread writing([&] {
-            while (!stop) {
-                writer.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, frame);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
+        const auto never = [] { return false; };
+        State_Frame(writer, window, frame, Batches_Before, never);
         look.Set_Maximized(window, false);
-        // The program has handled the restore and the frames written during it, and then those
-        // written after.
-        const bool restored =
-            Wait_For([&] { return !look.Maximized(window); }, Hang_Guard_s) && look.Ping_Twice();
-        stop = true;
-        writing.join();
-        const bool answered = look.Ping_Twice();
+        State_Frame(writer, window, frame, Most_Batches_During,
+                    [&] { return !look.Maximized(window); });
+        const ::testing::AssertionResult restored =
+            Wait_For(program, [&] { return !look.Maximized(window); });
+        State_Frame(writer, window, frame, Batches_After, never);
+        // The program has handled the restore and every frame stated.
+        const ::testing::AssertionResult answered = look.Ping_Twice(program);
 
         const QRect client = look.Client_Rect(window);
-        EXPECT_TRUE(restored && answered) << "round " << round << ": the restore did not finish";
+        EXPECT_TRUE(restored) << "openbox did not restore the window";
+        EXPECT_TRUE(answered);
         EXPECT_TRUE(look.Viewable(window) && look.Listed(window) && client.width() >= 1 &&
                     client.height() >= 1)
-            << "round " << round << ", frame " << Sides(frame) << ": the window is "
+            << "frame " << Sides(frame) << ": the window is "
             << (look.Viewable(window) ? "" : "not ") << "mapped, "
             << (look.Listed(window) ? "" : "not ") << "listed by openbox, client area "
             << Text(client);
@@ -136,16 +151,13 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     // Without a window manager the program maximises its window itself, on its own screen.
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For(
-        [&] {
-            window = look.Client_Of(pid);
-            return window != 0 && look.Maximized(window) &&
-                   look.Client_Rect(window) == QRect(0, 0, 800, 600);
-        },
-        Hang_Guard_s))
-        << "the window did not open maximised on the second screen";
+    ASSERT_TRUE(Wait_For(program, [&] {
+        window = look.Client_Of(pid);
+        return window != 0 && look.Maximized(window) &&
+               look.Client_Rect(window) == QRect(0, 0, 800, 600);
+    })) << "the window did not open maximised on the second screen";
     look.Watch(window);
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
 
     // The test restores the window as a window manager would that keeps a window within a
     // screen smaller than its stored size: the maximised size, at another place. Only the place
@@ -153,14 +165,14 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     look.Set_Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, {});
     const QRect restored(40, 30, 800, 600);
     look.Configure(window, restored);
-    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }, Hang_Guard_s));
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(Wait_For(program, [&] { return look.Client_Rect(window) == restored; }));
+    ASSERT_TRUE(look.Ping_Twice(program));
     look.Configured();
 
     // Wider than this screen, though not than the first one nor than the stored width of 1024:
     // no frame known, and the window stays where it is.
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {700, 200, 20, 4});
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
     std::string moves;
     for (const QRect& r : look.Configured())
         moves += " " + Text(r);
@@ -170,13 +182,12 @@ TEST(FrameEndToEnd, OnTheSecondScreenTheWindowIsFoundWhereItIsAndItsFrameChecked
     // top-left corner, frame included.
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
     const QRect placed(1, 20, 1022, 783);
-    EXPECT_TRUE(Wait_For(
-        [&] {
-            for (const QRect& r : look.Configured())
-                moves += " " + Text(r);
-            return look.Client_Rect(window) == placed;
-        },
-        Hang_Guard_s))
+    EXPECT_TRUE(Wait_For(program,
+                         [&] {
+                             for (const QRect& r : look.Configured())
+                                 moves += " " + Text(r);
+                             return look.Client_Rect(window) == placed;
+                         }))
         << "the window did not take its place within the frame; it was given" << moves;
 
     Close(x11, program, window);
@@ -198,11 +209,11 @@ TEST(FrameEndToEnd, AWindowManagerOnAnotherScreenLeavesTheProgramToMaximiseItsel
     ASSERT_TRUE(Start_On_Display(x11, second, program));
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For([&] { return (window = look.Client_Of(pid)) != 0; }, Hang_Guard_s))
+    ASSERT_TRUE(Wait_For(program, [&] { return (window = look.Client_Of(pid)) != 0; }))
         << "the window did not open on the second screen";
     // Once it answers, it has placed itself as it will stay.
     look.Watch(window);
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
     EXPECT_EQ(Text(look.Client_Rect(window)), Text(QRect(0, 0, 800, 600)))
         << "the window did not take the whole of its screen";
 
@@ -217,35 +228,32 @@ TEST(FrameEndToEnd, AboutPanelIsCentredOnTheClientAreaWhenTheStoredSizeCannotWea
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For(
-        [&] {
-            window = look.Client_Of(pid);
-            return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
-        },
-        Hang_Guard_s));
+    ASSERT_TRUE(Wait_For(program, [&] {
+        window = look.Client_Of(pid);
+        return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
+    }));
     // 1200 pixels across fit the screen, not the stored width of 1024: no frame is known, and
     // the outer size is the client area's, 1280 x 1024.
     look.Watch(window);
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {600, 600, 20, 4});
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
     // Help menu (Alt+H), and once it is open its version entry.
     const QString id = QString::number(window);
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(pid) != 0; }, Hang_Guard_s));
+    ASSERT_TRUE(Wait_For(program, [&] { return x11.Popup_Of(pid) != 0; }))
+        << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
     const QPoint stored((Screen_W - 345) / 2, (Screen_H - 473) / 2);
     QImage shot;
     int form_top = -1;
     QPoint corner;
-    const bool placed = Wait_For(
-        [&] {
-            shot = x11.Grab();
-            form_top = Client_Top(shot);
-            corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
-            return form_top > 0 && corner == QPoint(0, form_top) + stored;
-        },
-        Hang_Guard_s);
+    const ::testing::AssertionResult placed = Wait_For(program, [&] {
+        shot = x11.Grab();
+        form_top = Client_Top(shot);
+        corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
+        return form_top > 0 && corner == QPoint(0, form_top) + stored;
+    });
     EXPECT_TRUE(placed) << "the panel stands at client " << corner.x() << ","
                         << corner.y() - form_top << ", not at " << stored.x() << "," << stored.y();
     Close(x11, program, window);

@@ -107,11 +107,6 @@ Client_Account Account(const QStringList& audit, int from, qint64 program) {
     return account;
 }
 
-// Whether the process has ended; without an event loop its end is noticed only inside a wait.
-bool Ended(QProcess& process) {
-    return process.waitForFinished(0) || process.state() == QProcess::NotRunning;
-}
-
 std::string Lines(const QStringList& audit, int from) {
     std::string lines;
     for (int i = from; i < audit.size(); ++i)
@@ -146,31 +141,24 @@ TEST(LoneClient, ProgramStartsWithoutLeavingTheServerAlone) {
         ASSERT_TRUE(program.waitForStarted(Hang_Guard_ms));
         const qint64 pid = program.processId();
         // The probe's connection and Qt's; the test connects to nothing before both are there.
-        ASSERT_TRUE(Wait_For(
-            [&] {
-                return Account(server.Audit(), from, pid).Connections_Of_Program >= 2 ||
-                       Ended(program);
-            },
-            Hang_Guard_s));
+        const ::testing::AssertionResult connected = Wait_For(program, [&] {
+            return Account(server.Audit(), from, pid).Connections_Of_Program >= 2;
+        });
         EXPECT_FALSE(Account(server.Audit(), from, pid).Left_Alone)
             << "the server was left without a client while the program started:\n"
             << Lines(server.Audit(), from);
+        ASSERT_TRUE(connected) << "the program did not connect twice\n"
+                               << Lines(server.Audit(), from);
         QProcess search;
-        const bool window = Wait_For(
-            [&] {
-                if (Ended(program))
-                    return false;
-                search.setProcessEnvironment(env);
-                search.start(QStringLiteral("xdotool"),
-                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--pid"), QString::number(pid)});
-                return search.waitForFinished(Hang_Guard_ms) &&
-                       !search.readAllStandardOutput().isEmpty();
-            },
-            Hang_Guard_s);
-        EXPECT_TRUE(window) << "no window; the program "
-                            << (Ended(program) ? "ended" : "still runs") << "\n"
-                            << Lines(server.Audit(), from);
+        const ::testing::AssertionResult window = Wait_For(program, [&] {
+            search.setProcessEnvironment(env);
+            search.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--pid"), QString::number(pid)});
+            return search.waitForFinished(Hang_Guard_ms) &&
+                   !search.readAllStandardOutput().isEmpty();
+        });
+        EXPECT_TRUE(window) << "no window\n" << Lines(server.Audit(), from);
         program.terminate();
         if (!program.waitForFinished(Hang_Guard_ms))
             program.kill();

@@ -22,6 +22,11 @@ constexpr int Screen_H = 1024;
 // A stop draws 437 frames: its amplitude starts at 0.04 and shrinks by 1 % a frame down to
 // 0.0005.
 constexpr long Stop_Frames = 437;
+// What a close during a swing may let through once the program has read it: the frame it is
+// drawing then, which it may still put on the screen. A frame goes there in one drawing request,
+// which the X server reports once: a stop's 437 frames came as 438 to 441 reports, the last few
+// its return to the centre, and each frame a planted fault drew after the close added one.
+constexpr long Frames_After_The_Close = 1;
 
 class Swing_Close : public ::testing::Test {
 protected:
@@ -29,13 +34,11 @@ protected:
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
         // The first frame: the picture below the menu bar, with Orion's blue lines in it.
-        ASSERT_TRUE(Wait_For([&] {
+        ASSERT_TRUE(Wait_For(program, [&] {
             const QImage shot = x11.Grab();
             client_top = Client_Top(shot);
-            return (client_top > 0 && Blue_In_Picture(shot) > 100) ||
-                   program.state() != QProcess::Running;
-        }));
-        ASSERT_EQ(program.state(), QProcess::Running) << "ended before its first frame";
+            return client_top > 0 && Blue_In_Picture(shot) > 100;
+        })) << "no first frame";
         window = x11.Window_Of(program.processId());
         ASSERT_NE(window, 0u);
         watch = std::make_unique<Program_Watch>(x11, window, Picture());
@@ -76,9 +79,8 @@ protected:
     void Start_Swing() {
         watch->Restart_Frames();
         Click_Swing_Box();
-        ASSERT_TRUE(
-            Wait_For([&] { return watch->Frames() >= 3 || program.state() != QProcess::Running; }));
-        ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_TRUE(Wait_For(program, [&] { return watch->Frames() >= 3; }))
+            << "the picture did not rock";
     }
 
     void Save(const QImage& shot, const char* name) {
@@ -98,14 +100,17 @@ TEST_F(Swing_Close, CloseBoxDuringASwingEndsTheProgramWithoutAStop) {
     Start_Swing();
     Save(x11.Grab(), "uxmar_swinging.png");
 
-    watch->Restart_Frames();
-    x11.Ask_To_Close(window);
+    watch->Ask_To_Close_And_Count_After();
     // The swing ends after the wait of its current frame; a stop would draw its frames first.
     ASSERT_TRUE(program.waitForFinished(Hang_Guard_ms))
         << "still running after " << watch->Frames() << " frames";
     const long frames = watch->Frames();
-    std::cout << "[ uxmar    ] frames drawn after the close during a swing: " << frames << "\n";
-    EXPECT_LT(frames, Stop_Frames);
+    std::cout << "[ uxmar    ] frames drawn after the close during a swing was read: " << frames
+              << "\n";
+    EXPECT_LE(frames, Frames_After_The_Close)
+        << (watch->Close_Read() ? "counted from the program's answer to the ping after the close"
+                                : "counted from the close on: the program never answered the "
+                                  "ping after it");
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
@@ -118,10 +123,10 @@ TEST_F(Swing_Close, CloseBoxDuringAStopLetsTheStopFinishFirst) {
 
     // The program has taken the close in while the stop had drawn a few of its frames, and
     // still runs.
-    ASSERT_TRUE(watch->Ping_Twice()) << "the program let its window go, or did not answer";
+    ASSERT_TRUE(watch->Ping_Twice(program));
     const long by_close = watch->Frames();
     EXPECT_LT(by_close, Stop_Frames);
-    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_EQ(How_It_Ended(program), "");
     Save(x11.Grab(), "uxmar_stopping_after_close.png");
 
     // Then the stop plays out before the program ends.

@@ -71,8 +71,9 @@ protected:
     void SetUp() override {
         END_TO_END_NEEDS(x11.Missing({"xdotool"}));
         ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
-        ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.processId())) != 0; }));
-        ASSERT_TRUE(Wait_For([&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
+        ASSERT_TRUE(
+            Wait_For(program, [&] { return (window = x11.Window_Of(program.processId())) != 0; }));
+        ASSERT_TRUE(Wait_For(program, [&] { return (client_top = Client_Top(x11.Grab())) > 0; }));
         // The window fills the screen; the panels lie where the layout puts them.
         panel_h = Screen_H - client_top - 34;
     }
@@ -103,7 +104,7 @@ TEST_F(Visible_Program, InclinationAtMinus90KeepsItsMinusSignAndTheAzimuthBarSho
     // minus sign lies in the panel's first columns, right of the picture's bevel.
     const QRect readout(rght_left, client_top + panel_h - 15, 28, 15);
     QImage shot;
-    const bool minus_shown = Wait_For([&] {
+    const ::testing::AssertionResult minus_shown = Wait_For(program, [&] {
         shot = x11.Grab();
         return Minus_Stroke_Width(shot, readout) >= 3;
     });
@@ -229,7 +230,7 @@ TEST_F(Visible_Program, LanguageDropDownMarksTheLanguageInForceBeforeAndAfterASw
     // mark on the given one.
     const auto open_and_look = [&](const char* key, bool german_checked) {
         Run_Tool(x11, "xdotool", {"key", "--window", id, key});
-        return Wait_For([&] {
+        return Wait_For(program, [&] {
             const std::uint32_t popup = x11.Popup_Of(program.processId());
             int left, top, width, height;
             if (popup == 0 || !x11.Geometry(popup, left, top, width, height))
@@ -242,7 +243,7 @@ TEST_F(Visible_Program, LanguageDropDownMarksTheLanguageInForceBeforeAndAfterASw
     };
 
     // German is in force from the start: "&Language" in the German menu.
-    const bool german_marked = open_and_look("alt+l", true);
+    const ::testing::AssertionResult german_marked = open_and_look("alt+l", true);
     shot.save(Artifact(QStringLiteral("uxmar_language_menu.png")));
     shot.copy(0, 0, 400, client_top + 120)
         .save(Artifact(QStringLiteral("uxmar_language_menu_detail.png")));
@@ -256,11 +257,11 @@ TEST_F(Visible_Program, LanguageDropDownMarksTheLanguageInForceBeforeAndAfterASw
     Run_Tool(
         x11, "xdotool",
         {"mousemove", QString::number(english.x()), QString::number(english.y()), "click", "1"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) == 0; }))
+    ASSERT_TRUE(Wait_For(program, [&] { return x11.Popup_Of(program.processId()) == 0; }))
         << "the drop-down did not close";
 
     // English in force: "&Sprache".
-    const bool english_marked = open_and_look("alt+s", false);
+    const ::testing::AssertionResult english_marked = open_and_look("alt+s", false);
     shot.copy(0, 0, 400, client_top + 120)
         .save(Artifact(QStringLiteral("uxmar_language_menu_english_detail.png")));
     EXPECT_TRUE(english_marked) << "English in force; the drop-down at " << menu.x() << ","

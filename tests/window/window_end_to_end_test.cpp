@@ -40,22 +40,21 @@ void Save_Artifact(const QImage& shot, const char* name) {
 }
 
 // Runs the program with the arguments until the screen shows what `expected` looks for, and
-// closes it; the last screen it saw, and in `reached` whether that was the one looked for. The
-// wait only guards against a hang: a sanitized program on a busy machine has taken over 20 s to
-// its first frame.
+// closes it; the last screen it saw, and in `reached` whether that was the one looked for (else
+// why not). The wait only guards against a hang: a sanitized program on a busy machine has taken
+// over 20 s to its first frame.
 template <typename Expected>
 QImage Screen_Of_A_Run(const X11_Session& x11, const QStringList& arguments, Expected expected,
-                       bool& reached) {
-    reached = false;
+                       ::testing::AssertionResult& reached) {
+    reached = ::testing::AssertionFailure() << "the program did not start";
     QProcess program;
     if (!Start_On(x11, program, QStringLiteral(UXMAR_EXE), arguments))
         return {};
     QImage shot;
-    const auto shown_or_ended = [&] {
+    reached = Wait_For(program, [&] {
         shot = x11.Grab();
-        return expected(shot) || program.state() != QProcess::Running;
-    };
-    reached = Wait_For(shown_or_ended) && program.state() == QProcess::Running;
+        return expected(shot);
+    });
     const std::uint32_t window = x11.Window_Of(program.processId());
     if (window)
         x11.Ask_To_Close(window);
@@ -81,7 +80,7 @@ TEST(EndToEnd, OptionsOnTheCommandLineChangeNothing) {
     Fill_Catalogue();
     // Without options: the first frame, Orion where the start view puts it on the maximised
     // window.
-    bool reached = false;
+    ::testing::AssertionResult reached(false);
     const QImage plain = Screen_Of_A_Run(
         x11, {}, [](const QImage& shot) { return Check_Orion(shot).Complete(); }, reached);
     Free_Globals();
@@ -119,20 +118,32 @@ public:
         }
     }
     pid_t Pid() const { return m_pid; }
+    // As a wait watches it for its end.
+    Watched_Process Watched() {
+        return {[this] { return How_It_Ended(); }, "the program"};
+    }
     // The exit code once it has ended within the time, else -1.
     int Wait(int seconds) {
-        int status = 0;
-        const bool ended =
-            Wait_For([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, seconds);
-        if (!ended)
+        if (!Wait_For([&] { return !How_It_Ended().empty(); }, seconds))
             return -1;
-        m_ended = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
     }
 
 private:
+    // Empty while it runs, else how it ended.
+    std::string How_It_Ended() {
+        if (!m_ended && m_pid > 0 && ::waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+            m_ended = true;
+        if (!m_ended)
+            return {};
+        return WIFEXITED(m_status)
+                   ? "the program ended with exit code " + std::to_string(WEXITSTATUS(m_status))
+                   : "the program crashed (signal " + std::to_string(WTERMSIG(m_status)) + ")";
+    }
+
     pid_t m_pid{0};
     bool m_ended{false};
+    int m_status{0};
 };
 
 // A text property of a window, through a connection of its own.
@@ -171,9 +182,10 @@ TEST(EndToEnd, CaptionReadsTheVersionOfAProgramInAFolderWhoseNameIsNoUtf8) {
         Spawned program(copy.string(), Program_Environment(x11));
         ASSERT_GT(program.Pid(), 0);
         std::uint32_t window = 0;
-        ASSERT_TRUE(Wait_For([&] { return (window = x11.Window_Of(program.Pid())) != 0; }));
+        ASSERT_TRUE(Wait_For(program.Watched(),
+                             [&] { return (window = x11.Window_Of(program.Pid())) != 0; }));
         std::string caption;
-        EXPECT_TRUE(Wait_For([&] {
+        EXPECT_TRUE(Wait_For(program.Watched(), [&] {
             return (caption = Text_Property(x11, window, "WM_NAME")) == "Uxmar 1.8.0.0";
         })) << caption;
         x11.Ask_To_Close(window);
@@ -183,11 +195,11 @@ TEST(EndToEnd, CaptionReadsTheVersionOfAProgramInAFolderWhoseNameIsNoUtf8) {
     std::filesystem::remove_all(base, ignored);
 }
 
-// Whether the window comes to the state and its outer rectangle to the expected one; the
-// rectangle it has then in `outer`.
-bool Outer_Comes_To(const X11_Look& look, xcb_window_t w, bool maximized, const QRect& expected,
-                    QRect& outer) {
-    return Wait_For([&] {
+// Whether the window comes to the state and its outer rectangle to the expected one while the
+// program runs; the rectangle it has then in `outer`.
+::testing::AssertionResult Outer_Comes_To(QProcess& program, const X11_Look& look, xcb_window_t w,
+                                          bool maximized, const QRect& expected, QRect& outer) {
+    return Wait_For(program, [&] {
         outer = look.Outer_Rect(w);
         return look.Maximized(w) == maximized && outer == expected;
     });
@@ -198,7 +210,7 @@ void Start_Maximised_Under_Openbox(X11_Session& x11, X11_Look& look, const Openb
                                    QProcess& program, xcb_window_t& window) {
     ASSERT_TRUE(openbox.Up()) << "openbox did not start";
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
-    ASSERT_TRUE(Wait_For([&] {
+    ASSERT_TRUE(Wait_For(program, [&] {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
         return window != 0 && look.Maximized(window) && look.Outer_Rect(window).isValid();
     })) << "the window did not open maximised";
@@ -216,28 +228,29 @@ TEST(EndToEnd, RestoringUnderAWindowManagerGivesTheStoredOuterSize) {
         return;
     const QRect screen(0, 0, Screen_W, Screen_H);
     QRect outer;
-    ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer)) << Text(outer);
+    ASSERT_TRUE(Outer_Comes_To(program, look, window, true, screen, outer)) << Text(outer);
     // The user restores the window once it shows its picture: the program has then taken in the
     // maximised size and drawn Orion for it.
     Fill_Catalogue();
     const auto picture_drawn = [&] {
         return Check_Orion(x11.Grab().copy(look.Client_Rect(window))).Complete();
     };
-    ASSERT_TRUE(Wait_For(picture_drawn)) << "no first frame in the maximised window";
+    ASSERT_TRUE(Wait_For(program, picture_drawn)) << "no first frame in the maximised window";
 
     // Restored, the window lies at the screen's top-left corner with the stored size of 1024 x
     // 807, frame and title bar included; maximised and restored again, the same.
     for (int round = 1; round <= 2; ++round) {
         look.Set_Maximized(window, false);
-        ASSERT_TRUE(Outer_Comes_To(look, window, false, QRect(0, 0, 1024, 807), outer))
+        ASSERT_TRUE(Outer_Comes_To(program, look, window, false, QRect(0, 0, 1024, 807), outer))
             << "round " << round << ": " << Text(outer) << ", client area "
             << look.Client_Rect(window).width() << "x" << look.Client_Rect(window).height();
         if (round == 1)
             Save_Artifact(x11.Grab(), "uxmar_restored_under_openbox.png");
         look.Set_Maximized(window, true);
-        ASSERT_TRUE(Outer_Comes_To(look, window, true, screen, outer))
+        ASSERT_TRUE(Outer_Comes_To(program, look, window, true, screen, outer))
             << "round " << round << ": " << Text(outer);
-        ASSERT_TRUE(Wait_For(picture_drawn)) << "round " << round << ": no picture maximised";
+        ASSERT_TRUE(Wait_For(program, picture_drawn))
+            << "round " << round << ": no picture maximised";
     }
     Free_Globals();
 
@@ -262,22 +275,22 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     const auto pid = static_cast<std::uint32_t>(program.processId());
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For([&] {
+    ASSERT_TRUE(Wait_For(program, [&] {
         window = look.Client_Of(pid);
         return window != 0 && look.Maximized(window) &&
                look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
     })) << "the window did not open maximised";
     // The program has taken the maximised window in, as it has by the time a user restores it.
     look.Watch(window);
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
 
     // The test restores the window as a window manager would: the state without maximised,
     // and the stored outer size given back as the client size, as long as no frame is known.
     look.Set_Property(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 32, {});
     const QRect restored(0, 0, 1024, 807);
     look.Configure(window, restored);
-    ASSERT_TRUE(Wait_For([&] { return look.Client_Rect(window) == restored; }));
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(Wait_For(program, [&] { return look.Client_Rect(window) == restored; }));
+    ASSERT_TRUE(look.Ping_Twice(program));
     look.Configured();
 
     // Each of these counts as no frame known, so the program leaves the window where it is.
@@ -298,7 +311,7 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     };
     for (const Extents_Case& c : hostile) {
         look.Set_Property(window, "_NET_FRAME_EXTENTS", c.Type, c.Format, c.Values);
-        ASSERT_TRUE(look.Ping_Twice()) << c.What << ": the program did not answer";
+        ASSERT_TRUE(look.Ping_Twice(program)) << c.What;
         std::string moves;
         for (const QRect& r : look.Configured())
             moves += " " + Text(r);
@@ -308,7 +321,7 @@ TEST(EndToEnd, FrameExtentsNoWindowManagerCouldMeanCountAsNoFrameAtTheRestore) {
     // A frame that fits: the window now takes the stored outer size, frame included.
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
     const QRect placed(1, 20, 1022, 783);
-    EXPECT_TRUE(Wait_For([&] {
+    EXPECT_TRUE(Wait_For(program, [&] {
         const std::vector<QRect> moves = look.Configured();
         return std::find(moves.begin(), moves.end(), placed) != moves.end();
     })) << "the window did not take its place within the frame";
@@ -330,20 +343,20 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
         return;
     // The program has taken the maximised window in (the first restore comes after that, as
     // a user's would) and then the restored one, frame and all.
-    ASSERT_TRUE(
-        Wait_For([&] { return look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H); }));
+    ASSERT_TRUE(Wait_For(
+        program, [&] { return look.Outer_Rect(window) == QRect(0, 0, Screen_W, Screen_H); }));
     look.Watch(window);
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
     look.Set_Maximized(window, false);
-    ASSERT_TRUE(Wait_For([&] {
+    ASSERT_TRUE(Wait_For(program, [&] {
         return !look.Maximized(window) && look.Outer_Rect(window) == QRect(0, 0, 1024, 807);
     })) << Text(look.Outer_Rect(window));
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
 
     // Help menu (Alt+H, "&Hilfe"), then its version entry ("Uxmar &Versionsinformationen").
     const QString id = QString::number(window);
     Run_Tool(x11, "xdotool", {"key", "--window", id, "alt+h"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+    ASSERT_TRUE(Wait_For(program, [&] { return x11.Popup_Of(program.processId()) != 0; }))
         << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
@@ -355,7 +368,7 @@ TEST(EndToEnd, AboutPanelAfterTheFirstRestoreUnderAWindowManagerIsCentredOnTheOu
     int form_top = -1;
     QPoint corner;
     const QPoint stored(339, 167);
-    const bool settled = Wait_For([&] {
+    const ::testing::AssertionResult settled = Wait_For(program, [&] {
         shot = x11.Grab();
         form_top = -1;
         for (int y = client.top() + 1; y < client.bottom() && form_top < 0; ++y)
@@ -383,16 +396,16 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     QProcess program;
     ASSERT_TRUE(Start_On(x11, program, QStringLiteral(UXMAR_EXE)));
     xcb_window_t window = 0;
-    ASSERT_TRUE(Wait_For([&] {
+    ASSERT_TRUE(Wait_For(program, [&] {
         window = look.Client_Of(static_cast<std::uint32_t>(program.processId()));
         return window != 0 && look.Client_Rect(window) == QRect(0, 0, Screen_W, Screen_H);
     }));
     // A frame stated after the window's last move: the outer size is 1282 x 1048 from then on.
     look.Watch(window);
     look.Set_Property(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL, 32, {1, 1, 20, 4});
-    ASSERT_TRUE(look.Ping_Twice());
+    ASSERT_TRUE(look.Ping_Twice(program));
     Run_Tool(x11, "xdotool", {"key", "--window", QString::number(window), "alt+h"});
-    ASSERT_TRUE(Wait_For([&] { return x11.Popup_Of(program.processId()) != 0; }))
+    ASSERT_TRUE(Wait_For(program, [&] { return x11.Popup_Of(program.processId()) != 0; }))
         << "the help menu did not open";
     Run_Tool(x11, "xdotool", {"key", "v"});
 
@@ -400,7 +413,7 @@ TEST(EndToEnd, AboutPanelIsCentredOnAFrameThatCameWithoutAMove) {
     QImage shot;
     int form_top = -1;
     QPoint corner;
-    const bool placed = Wait_For([&] {
+    const ::testing::AssertionResult placed = Wait_For(program, [&] {
         shot = x11.Grab();
         form_top = Client_Top(shot);
         corner = Panel_Corner(shot, QPoint(0, form_top) + stored);
