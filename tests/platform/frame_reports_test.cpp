@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 #include <xcb/xcb.h>
@@ -277,19 +279,28 @@ std::vector<Step> Random_Steps(std::mt19937& random, int length) {
     return steps;
 }
 
+// A number from the environment, in plain digits; -1, after a failure that says why, for any
+// other text, so that a mistyped replay is not run with other values.
 long Setting(const char* name, long otherwise) {
     const char* text = std::getenv(name);
     if (!text || !*text)
         return otherwise;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *end == 0 && value >= 0 ? value : otherwise;
+    const std::string_view digits(text);
+    long value = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value < 0) {
+        ADD_FAILURE() << name << "=\"" << text << "\" is refused: plain digits only";
+        return -1;
+    }
+    return value;
 }
 
 TEST_F(Frame_Reports_On_X11, OneReportWaitsAtATimeAndNoneIsLost) {
     END_TO_END_NEEDS(session->Missing());
     const long first_seed = Setting("UXMAR_FRAME_REPORTS_SEED", 1);
     const long sequences = Setting("UXMAR_FRAME_REPORTS_SEQUENCES", 40);
+    if (first_seed < 0 || sequences < 0)
+        return;
     for (long n = 0; n < sequences; ++n) {
         const long seed = first_seed + n;
         std::mt19937 random(static_cast<std::uint32_t>(seed));
