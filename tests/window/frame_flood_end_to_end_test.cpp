@@ -63,21 +63,22 @@ constexpr int Writes = 20000 / Frame_Count * Frame_Count;
 // out by then, so that what waits is the program's queue, not the writer's.
 constexpr int Writes_Per_Round_Trip = 32;
 
-// What memory may grow by, whatever the count. The program reads the waiting events as it
-// handles them, as a bare Qt window does, and asks the server nothing behind them: a question
-// awaited behind them would read them all into memory at once (about 80 bytes each, 6 MB for
-// 80,000 writes; 11 to 13 MB under AddressSanitizer), and a report queued for each event costs
-// more again and keeps the events after it waiting (16 to 22 MB; 30 to 33 MB). Measured for
-// 80,000 writes: 0.5 to 1.1 MB, a bare Qt window 0.4 to 5.4 MB. The longer flood may cost no
-// more than the shorter one and a fixed slack.
+// What memory may grow by, whatever the count. The program asks the server nothing behind the
+// waiting events and reads them as it handles them, as a bare Qt window does: on a quiet machine
+// 80,000 writes cost it 0.5 to 1.1 MB, a bare Qt window 0.4 to 5.4 MB, and 20,000 nearly as much.
+// But Qt reads the events on a thread of its own, ahead of their handling, and where a busy
+// machine gives the program's handling little time (it runs at nice 19) that thread may read the
+// whole backlog first, at about 80 bytes an event: 4 to 6 MB for 80,000 writes beside busy
+// processes, 11 to 14 MB under AddressSanitizer, for a bare window as for this program. The
+// bounds leave room for that, and no more: a report queued for each event, each with its round
+// trips, costs more again and keeps the events after it waiting (16 to 22 MB for 80,000 writes;
+// 30 to 33 MB under AddressSanitizer).
 #ifdef UXMAR_ADDRESS_SANITIZER
-// AddressSanitizer's own books on the blocks: 2.1 to 2.6 MB for 20,000 writes, 4.8 to 5.1 MB for
-// 80,000.
-constexpr long Bound_KiB = 16 * 1024;
-constexpr long Slack_KiB = 6 * 1024;
+constexpr long Bound_KiB = 24 * 1024;
+constexpr long Slack_KiB = 16 * 1024;
 #else
-constexpr long Bound_KiB = 8 * 1024;
-constexpr long Slack_KiB = 4 * 1024;
+constexpr long Bound_KiB = 12 * 1024;
+constexpr long Slack_KiB = 8 * 1024;
 #endif
 
 // Another client, on a connection of its own, that states frames on a window.
@@ -201,7 +202,7 @@ protected:
         // The watch's pings are wanted here, not its count of frames drawn.
         Program_Watch watch(x11, window, QRect(0, 0, 1, 1));
         ASSERT_EQ(watch.Failure(), "");
-        ASSERT_TRUE(watch.Ping_Twice()) << "no answer before the writes";
+        ASSERT_TRUE(watch.Ping_Twice(program)) << "before the writes";
 
         const long before = Status_KiB(pid, "VmRSS");
         ASSERT_TRUE(before > 0 && Reset_Peak(pid)) << "cannot read the program's memory";
@@ -212,7 +213,8 @@ protected:
         // A program that piles up work for each event passes the bound long before it would
         // answer: it fails then.
         const auto asked = std::chrono::steady_clock::now();
-        const bool answered = watch.Ping_Twice([&] { return grown() > Bound_KiB; });
+        const bool answered =
+            watch.Ping_Twice([&] { return grown() > Bound_KiB || Ended(program); });
         const auto answer_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now() - asked)
                                    .count();
