@@ -1025,13 +1025,7 @@ TEST(BitmapModel, StretchesAtTheEndsOfTheRangeMatchThePlainModel) {
 // Run in a child process under a limit of the address space; AddressSanitizer skips them (its
 // own memory does not live under such a limit), so their helpers may go unused.
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UXMAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UXMAR_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "Address_Sanitizer.h"
 
 // The address space the process has mapped (VmSize), in bytes.
 long Address_Space_Bytes() {

@@ -29,13 +29,7 @@
 #include <string>
 #include <xcb/xcb.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UXMAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UXMAR_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "Address_Sanitizer.h"
 
 namespace {
 
